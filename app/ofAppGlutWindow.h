@@ -1,0 +1,69 @@
+// ofAppGlutWindow: the GLUT window and its frame loop.
+//
+// One GLUT window per process: all window state lives in the unit's file-level variables, shared
+// by every instance, and constructing a window resets it. The GLUT callbacks are public static
+// members, so a harness can drive the window exactly as GLUT does.
+//
+// Each idle pass optionally sleeps to the target frame rate, then updates the sketch. Each frame
+// applies a pending window-mode change, sets the viewport, clears the background, sets up the
+// pixel projection, lets the sketch draw, swaps buffers and updates the frame statistics.
+#pragma once
+
+#include <string>
+
+#include "ofAppBaseWindow.h"
+
+class ofAppGlutWindow : public ofAppBaseWindow {
+public:
+    ofAppGlutWindow();
+    ~ofAppGlutWindow() override;
+
+    // ---- Set-up and frame loop ----
+    void setupOpenGL(int width, int height, int screenMode) override;
+    void initializeWindow() override;
+    void runAppViaInfiniteLoop(ofBaseApp* app) override;
+
+    int getFrameNum() override;
+    float getFrameRate() override;
+    double getLastFrameTime() override;
+    // Any rate other than 0 turns limiting on with a period of 1000 / rate ms (truncated) and
+    // restarts the smoothed rate from it; 0 turns limiting off.
+    void setFrameRate(float targetRate) override;
+
+    // The size cached at creation and on every resize: no window-system query.
+    ofPoint getWindowSize() override;
+    ofPoint getWindowPosition() override;
+    ofPoint getScreenSize() override;
+
+    void enableSetupScreen() override;
+    void disableSetupScreen() override;
+
+    // ---- Window operations ----
+    int getWindowMode() override;
+    void setFullscreen(bool fullscreen) override;
+    void toggleFullscreen() override;
+    void setWindowShape(int width, int height) override;
+    void setWindowPosition(int x, int y) override;
+    void showCursor() override;
+    void hideCursor() override;
+    void setWindowTitle(std::string title) override;
+
+    // Logs the shut-down notice at OF_VERBOSE and ends the process with exit(0).
+    static void exitApp();
+
+    // ---- GLUT callbacks ----
+    static void display();
+    static void idle_cb();
+    static void resize_cb(int width, int height);
+    static void keyboard_cb(unsigned char key, int x, int y);
+    static void keyboard_up_cb(unsigned char key, int x, int y);
+    static void special_key_cb(int key, int x, int y);
+    static void special_key_up_cb(int key, int x, int y);
+    static void passive_motion_cb(int x, int y);
+    static void motion_cb(int x, int y);
+    static void mouse_cb(int button, int state, int x, int y);
+
+    // A GLUT display string; when not empty, setupOpenGL uses it instead of the default mode
+    // (double-buffered RGBA with alpha and depth).
+    std::string displayString;
+};

@@ -1,0 +1,47 @@
+// ofBaseApp: the base class of every sketch.
+//
+// Override the callbacks you need; each does nothing by default, so ofBaseApp itself is a
+// complete sketch that draws nothing. The window calls them on the main thread: setup once,
+// then update and draw every frame, the input callbacks as input arrives, exit when the
+// process ends. Key codes, mouse buttons and window modes: see ofConstants.h.
+#pragma once
+
+class ofBaseApp {
+public:
+    virtual ~ofBaseApp() {}
+
+    virtual void setup() {}
+    virtual void update() {}
+    virtual void draw() {}
+    virtual void exit() {}
+
+    // The window's new size in pixels.
+    virtual void windowResized(int width, int height) { (void)width, (void)height; }
+
+    // An ordinary key is its character code 0..255 (Escape 27, which then ends the program);
+    // a special key is GLUT's code + OF_SPECIAL_KEY_BASE (F1 257, left arrow 356).
+    virtual void keyPressed(int key) { (void)key; }
+    virtual void keyReleased(int key) { (void)key; }
+
+    // Pointer positions in window pixels; buttons as GLUT numbers them (left 0, middle 1,
+    // right 2). Mouse input is delivered only once the first frame has been drawn.
+    virtual void mouseMoved(int x, int y) { (void)x, (void)y; }
+    // button: the button of the latest press or release, whichever that was.
+    virtual void mouseDragged(int x, int y, int button) { (void)x, (void)y, (void)button; }
+    virtual void mousePressed(int x, int y, int button) { (void)x, (void)y, (void)button; }
+    // Called right after mouseReleased(x, y, button).
+    virtual void mouseReleased() {}
+    virtual void mouseReleased(int x, int y, int button) { (void)x, (void)y, (void)button; }
+
+    // Never called by this runtime: there is no sound back-end.
+    virtual void audioReceived(float* input, int bufferSize, int nChannels) {
+        (void)input, (void)bufferSize, (void)nChannels;
+    }
+    virtual void audioRequested(float* output, int bufferSize, int nChannels) {
+        (void)output, (void)bufferSize, (void)nChannels;
+    }
+
+    // The latest pointer position, written by the window before each mouse callback.
+    int mouseX = 0;
+    int mouseY = 0;
+};

@@ -1,0 +1,13 @@
+// ofMain: everything a sketch needs, in one include.
+#pragma once
+
+#include "ofAppGlutWindow.h"
+#include "ofAppRunner.h"
+#include "ofBaseApp.h"
+#include "ofBitmapFont.h"
+#include "ofConstants.h"
+#include "ofEvents.h"
+#include "ofGraphics.h"
+#include "ofMath.h"
+#include "ofTypes.h"
+#include "ofUtils.h"

@@ -1,0 +1,107 @@
+// ofGraphics: the immediate-mode drawing layer over OpenGL 1.x and GLU.
+//
+// Holds the process-wide drawing state (current colour, background, fill mode, smoothing) and
+// the operations on it; the pixel projection that the frame loop sets up before every draw;
+// circles; and bitmap strings. Colours are given as ints on the 0..255 scale and reach GL on
+// the 0..1 scale. After ofSetupScreen, coordinates are window pixels from the top-left corner,
+// y downwards. Call everything on the thread that owns the GL context.
+#pragma once
+
+#include <string>
+
+#include "ofConstants.h"
+
+// ---- Records --------------------------------------------------------------------------------
+
+// A colour on the 0..255 scale.
+class ofColor {
+public:
+    ofColor(float r = 0.0f, float g = 0.0f, float b = 0.0f, float a = 255.0f)
+        : r(r), g(g), b(b), a(a) {}
+    virtual ~ofColor() {}
+
+    float r;
+    float g;
+    float b;
+    float a;
+};
+
+// The drawing style as the setters last applied it. Nothing reads it back to draw: it mirrors
+// the GL state for a sketch that wants to know.
+class ofStyle {
+public:
+    virtual ~ofStyle() {}
+
+    ofColor color{255.0f, 255.0f, 255.0f, 255.0f};  // clamped, 0..255
+    int windingMode = 100130;                       // GLU_TESS_WINDING_ODD
+    bool bBlending = false;
+    bool bSmoothing = false;
+    int circleResolution = 20;  // the table built by ofSetCircleResolution; 22 after the first
+                                // circle drawn without an explicit resolution
+};
+
+// ---- Drawing state --------------------------------------------------------------------------
+
+extern float bgColor[4];      // background r, g, b, a on the 0..1 scale, not clamped
+extern bool bSmoothHinted;    // outline shapes are drawn with smoothed lines
+extern bool bBakgroundAuto;   // the frame loop clears to bgColor before every draw
+extern ofStyle currentStyle;
+
+// Current colour, opaque. Each component is clamped to 0..255.
+void ofSetColor(int r, int g, int b);
+// Current colour with alpha. Each component is clamped to 0..255.
+void ofSetColor(int r, int g, int b, int a);
+
+// Background colour, opaque; components are stored unclamped (GL clamps when it clears).
+// With automatic clearing off the window is cleared to it at once.
+void ofBackground(int r, int g, int b);
+
+// Automatic clearing: true (the default) clears the window before every frame's draw; false
+// keeps what earlier frames drew.
+void ofSetBackgroundAuto(bool automatic);
+bool ofbClearBg();
+
+// The four floats of the background colour, for glClearColor.
+float* ofBgColorPtr();
+
+// Shapes drawn after ofFill are filled (the default); after ofNoFill they are outlines.
+void ofFill();
+void ofNoFill();
+
+// Outlines drawn while smoothing is on use smoothed, alpha-blended lines.
+void ofEnableSmoothing();
+void ofDisableSmoothing();
+
+// ---- Screen set-up --------------------------------------------------------------------------
+
+// The GL client state and drawing defaults: vertex arrays only, no blending or smoothing,
+// grey background (200, 200, 200), opaque white colour. Run once after the window exists.
+void ofSetupGraphicDefaults();
+
+// Loads the projection and modelview matrices for window pixels, y down, from ofGetWidth() and
+// ofGetHeight(): a 60-degree perspective whose plane z = 0 fills the window one unit per pixel.
+// A width or height of 0 or less is treated as 1, so no degenerate matrix ever reaches GL.
+void ofSetupScreen();
+
+// ---- Circles --------------------------------------------------------------------------------
+
+// Number of points of the circle table: above 1023 it becomes 1024; below 2 the call is
+// ignored. The table is rebuilt only when the number changes. The first circle drawn without
+// an explicit resolution uses 22 points.
+void ofSetCircleResolution(int resolution);
+
+// One circle of the given radius centred at (x, y), filled or outlined, in the current colour:
+// a single client-array draw of the scaled table. Allocates nothing.
+void ofCircle(float x, float y, float radius);
+
+// Saves the colour-buffer and enable attributes, then turns on smoothed, blended lines. ofCircle
+// pairs it with glPopAttrib when it draws a smoothed outline.
+void startSmoothing();
+
+// ---- Bitmap text ----------------------------------------------------------------------------
+
+// Draws text in the 8x13 bitmap font with the left end of its first baseline at (x, y), in the
+// colour current at the call. A line feed starts a new line at x, 13.6 pixels lower (truncated).
+// Bytes 32..127 are drawn; other bytes are skipped without moving. The caller's pixel-store
+// modes are restored. A line whose start lies outside the window draws nothing.
+void ofDrawBitmapString(std::string text, float x, float y);

@@ -1,0 +1,9 @@
+#include "ofMain.h"
+#include "testApp.h"
+
+int main() {
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 1024, 768, OF_WINDOWED);
+    ofRunApp(new testApp());
+    return 0;
+}

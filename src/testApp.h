@@ -1,0 +1,3 @@
+#pragma once
+#include "ofMain.h"
+class testApp : public ofBaseApp {};

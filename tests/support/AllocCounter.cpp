@@ -1,0 +1,42 @@
+#include "AllocCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+int64_t nAllocs = 0;
+}
+
+namespace allocs {
+int64_t count() { return nAllocs; }
+}
+
+extern "C" {
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t n, size_t size);
+void* __real_realloc(void* p, size_t size);
+
+void* __wrap_malloc(size_t size) {
+    ++nAllocs;
+    return __real_malloc(size);
+}
+void* __wrap_calloc(size_t n, size_t size) {
+    ++nAllocs;
+    return __real_calloc(n, size);
+}
+void* __wrap_realloc(void* p, size_t size) {
+    ++nAllocs;
+    return __real_realloc(p, size);
+}
+}
+
+void* operator new(size_t size) {
+    ++nAllocs;
+    if (void* p = __real_malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }

@@ -1,0 +1,62 @@
+#include "GlWindow.h"
+
+#include <GL/glut.h>
+
+#include <algorithm>
+
+#include "ofAppGlutWindow.h"
+#include "ofAppRunner.h"
+#include "ofConstants.h"
+
+namespace glwindow {
+
+ofAppGlutWindow& open() {
+    static ofAppGlutWindow* window = [] {
+        auto* w = new ofAppGlutWindow();
+        ofSetupOpenGL(w, 1024, 768, OF_WINDOWED);
+        return w;
+    }();
+    return *window;
+}
+
+uint32_t Image::at(int x, int y) const {
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+}
+
+int Image::count(uint32_t colour) const {
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) n += at(x, y) == colour;
+    return n;
+}
+
+Image read(int x, int y, int width, int height) {
+    glFinish();
+    // GL counts rows from the bottom of the drawable.
+    const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgb.resize(static_cast<size_t>(width) * height * 3);
+    std::vector<uint8_t> bottomUp(image.rgb.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, windowHeight - y - height, width, height, GL_RGB, GL_UNSIGNED_BYTE,
+                 bottomUp.data());
+    const size_t row = static_cast<size_t>(width) * 3;
+    for (int r = 0; r < height; ++r)
+        std::copy(bottomUp.begin() + (height - 1 - r) * row, bottomUp.begin() + (height - r) * row,
+                  image.rgb.begin() + r * row);
+    return image;
+}
+
+Image readWindow() { return read(0, 0, ofGetWidth(), ofGetHeight()); }
+
+std::vector<double> getDoubles(GLenum name, int count) {
+    std::vector<double> values(count);
+    glGetDoublev(name, values.data());
+    return values;
+}
+
+}  // namespace glwindow

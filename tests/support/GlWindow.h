@@ -1,0 +1,38 @@
+// GlWindow: the test process's one real GLUT window and read-back helpers.
+//
+// GLUT can be initialised once per process, so the window is opened on first use (1024x768,
+// windowed, through ofSetupOpenGL, exactly as a sketch's main does) and reused afterwards.
+// Needs an X display (the test scripts start Xvfb).
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+class ofAppGlutWindow;
+
+namespace glwindow {
+
+// Opens the window on first call; later calls return the same window.
+ofAppGlutWindow& open();
+
+// An RGB image read back from the back buffer, rows from the top of the window down.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    // The pixel at (x, y) from the top-left corner, as 0xRRGGBB.
+    uint32_t at(int x, int y) const;
+    // How many pixels have exactly this colour.
+    int count(uint32_t colour) const;
+};
+
+// Reads the whole window (or the given rectangle, top-left origin) after glFinish.
+Image read(int x, int y, int width, int height);
+Image readWindow();
+
+// A GL matrix or vector query as a vector of doubles.
+std::vector<double> getDoubles(GLenum name, int count);
+
+}  // namespace glwindow

@@ -1,0 +1,4 @@
+#include "ofMath.h"
+
+float ofRandom(float a, float) { return a; }
+void ofSeedRandom() {}

@@ -1,0 +1,11 @@
+// ofMath: uniform random numbers over the C library's rand().
+//
+// The runner seeds the generator once at start; sketches then draw with ofRandom.
+#pragma once
+
+// A uniform float between a and b, in either order. Equal bounds return a without drawing.
+// For moderate bounds the result lies in [min, max] and the upper bound itself is reachable.
+float ofRandom(float a, float b);
+
+// Seeds rand() from the wall clock and the process id.
+void ofSeedRandom();
