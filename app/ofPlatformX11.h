@@ -8,15 +8,15 @@
 #pragma once
 
 // The swap-control extension to use, from first choice to last.
-enum class ofSwapControl { None, EXT, MESA, SGI };
+enum class ofSwapControl { NoExtension, EXT, MESA, SGI };
 
 // True when the space-separated extension list contains name as a whole word.
 bool ofHasExtension(const char* extensionList, const char* name);
 
-// The best swap-control extension in a GLX extension list (null: None).
+// The best swap-control extension in a GLX extension list (null: NoExtension).
 ofSwapControl ofChooseSwapControl(const char* glxExtensions);
 
-// The extension the current context's display offers; None without a current context.
+// The extension the current context's display offers; NoExtension without a current context.
 ofSwapControl ofCurrentSwapControl();
 
 // Sets the swap interval of the current context (0 off, 1 every vertical blank). Returns false

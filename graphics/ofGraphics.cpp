@@ -1,21 +1,212 @@
 #include "ofGraphics.h"
-float bgColor[4] = {0, 0, 0, 0};
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ofAppRunner.h"
+#include "ofBitmapFont.h"
+
+// ---- State ----------------------------------------------------------------------------------
+
+float bgColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // 0..1 scale, as glClearColor takes it
 bool bSmoothHinted = false;
 bool bBakgroundAuto = true;
 ofStyle currentStyle;
-void ofSetColor(int, int, int) {}
-void ofSetColor(int, int, int, int) {}
-void ofBackground(int, int, int) {}
-void ofSetBackgroundAuto(bool) {}
+
+namespace {
+
+// Compared with 1.0 and 2.0 for exact equality, never ordered.
+float drawMode = OF_SHAPE_FILLED;
+
+// The unit-circle table and the table scaled for the circle being drawn, x then y per point with
+// no gap, so the scaled one is a ready vertex array. Only the first numCirclePts are valid.
+float circlePts[OF_CIRCLE_POINTS_MAX * 2];
+float circlePtsScaled[OF_CIRCLE_POINTS_MAX * 2];
+int numCirclePts = 0;
+bool bSetupCircle = false;  // the table has been built at least once
+
+// One 0..255 component on the 0..1 scale, clamped; single precision throughout.
+float unitComponent(int component) {
+    const float v = static_cast<float>(component) / 255.0f;
+    return v >= 1.0f ? 1.0f : std::max(0.0f, v);
+}
+
+void clearWindow(const float* colour) {
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace
+
+// ---- Colour and background ------------------------------------------------------------------
+
+void ofSetColor(int r, int g, int b) {
+    // The three-component form is opaque, whatever alpha was set before.
+    ofSetColor(r, g, b, 255);
+}
+
+void ofSetColor(int r, int g, int b, int a) {
+    const float vr = unitComponent(r);
+    const float vg = unitComponent(g);
+    const float vb = unitComponent(b);
+    const float va = unitComponent(a);
+    currentStyle.color = ofColor(vr * 255.0f, vg * 255.0f, vb * 255.0f, va * 255.0f);
+    glColor4f(vr, vg, vb, va);
+}
+
+void ofBackground(int r, int g, int b) {
+    // Unclamped on purpose: GL clamps when it clears.
+    bgColor[0] = static_cast<float>(r) / 255.0f;
+    bgColor[1] = static_cast<float>(g) / 255.0f;
+    bgColor[2] = static_cast<float>(b) / 255.0f;
+    bgColor[3] = 1.0f;
+    // With automatic clearing on, the frame loop shows the colour from its next clear.
+    if (!bBakgroundAuto) clearWindow(bgColor);
+}
+
+void ofSetBackgroundAuto(bool automatic) { bBakgroundAuto = automatic; }
+
 bool ofbClearBg() { return bBakgroundAuto; }
+
 float* ofBgColorPtr() { return bgColor; }
-void ofFill() {}
-void ofNoFill() {}
-void ofEnableSmoothing() {}
-void ofDisableSmoothing() {}
-void ofSetupGraphicDefaults() {}
-void ofSetupScreen() {}
-void ofSetCircleResolution(int) {}
-void ofCircle(float, float, float) {}
-void startSmoothing() {}
-void ofDrawBitmapString(std::string, float, float) {}
+
+void ofFill() { drawMode = OF_SHAPE_FILLED; }
+
+void ofNoFill() { drawMode = OF_SHAPE_OUTLINE; }
+
+void ofEnableSmoothing() {
+    bSmoothHinted = true;
+    currentStyle.bSmoothing = true;
+}
+
+void ofDisableSmoothing() {
+    bSmoothHinted = false;
+    currentStyle.bSmoothing = false;
+}
+
+// ---- Screen set-up --------------------------------------------------------------------------
+
+void ofSetupGraphicDefaults() {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    bSmoothHinted = false;
+    currentStyle.bSmoothing = false;
+    glDisable(GL_BLEND);
+    currentStyle.bBlending = false;
+    ofBackground(200, 200, 200);
+    ofSetColor(255, 255, 255, 255);
+}
+
+void ofSetupScreen() {
+    // A minimised or zero-sized window would give an aspect or eye distance of 0, inf or NaN;
+    // one pixel keeps every matrix finite, and nothing is visible in such a window anyway.
+    const int w = std::max(1, ofGetWidth());
+    const int h = std::max(1, ofGetHeight());
+
+    const float halfWidth = 0.5f * static_cast<float>(w);
+    const float halfHeight = 0.5f * static_cast<float>(h);
+    // At this distance a 60-degree vertical field of view spans exactly h units at z = 0.
+    const float eyeDistance = halfHeight / tanf(0.5235988f);
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float nearDistance = eyeDistance / 10.0f;
+    const float farDistance = eyeDistance * 10.0f;
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, aspect, nearDistance, farDistance);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(halfWidth, halfHeight, eyeDistance, halfWidth, halfHeight, 0.0, 0.0, 1.0, 0.0);
+    // Flip y and move the origin to the top-left corner: model (x, y) lands at (x, h - y).
+    glScalef(1.0f, -1.0f, 1.0f);
+    glTranslatef(0.0f, static_cast<float>(-h), 0.0f);
+}
+
+// ---- Circles --------------------------------------------------------------------------------
+
+void ofSetCircleResolution(int resolution) {
+    if (resolution > OF_CIRCLE_POINTS_MAX - 1) {
+        resolution = OF_CIRCLE_POINTS_MAX;
+    } else if (resolution < 2) {
+        return;
+    }
+    if (resolution == numCirclePts) return;
+
+    numCirclePts = resolution;
+    currentStyle.circleResolution = resolution;
+    const float step = static_cast<float>(6.283185307179586 / static_cast<double>(resolution));
+    // The angle is accumulated in single precision, not computed as i * step, so the points
+    // carry the same rounding as every earlier table of this size.
+    float angle = 0.0f;
+    for (int i = 0; i < resolution; ++i) {
+        circlePts[2 * i] = cosf(angle);
+        circlePts[2 * i + 1] = sinf(angle);
+        angle += step;
+    }
+    bSetupCircle = true;
+}
+
+void ofCircle(float x, float y, float radius) {
+    if (!bSetupCircle) ofSetCircleResolution(22);
+
+    if (bSmoothHinted && drawMode == OF_SHAPE_OUTLINE) startSmoothing();
+
+    for (int i = 0; i < numCirclePts; ++i) {
+        circlePtsScaled[2 * i] = radius * circlePts[2 * i] + x;
+        circlePtsScaled[2 * i + 1] = radius * circlePts[2 * i + 1] + y;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, circlePtsScaled);
+    // The fan starts at the first rim point; for a convex polygon that covers the same area as a
+    // fan around the centre, with one vertex fewer.
+    glDrawArrays(drawMode == OF_SHAPE_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP, 0, numCirclePts);
+
+    if (bSmoothHinted && drawMode == OF_SHAPE_OUTLINE) glPopAttrib();
+}
+
+void startSmoothing() {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// ---- Bitmap text ----------------------------------------------------------------------------
+
+void ofDrawBitmapString(std::string text, float x, float y) {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    // The glyph rows are single bytes, most significant bit first, with no padding.
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, 0);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+    const size_t length = text.length();
+    // The raster position takes over the current colour, so the text is drawn in the colour
+    // current at this call.
+    glRasterPos2f(x, y);
+    // A running single-precision sum of 13.6, truncated per line: 13, 27, 40, ... and 679 (not
+    // 680) at the 50th line. Past 2^28 the sum stops growing, so it always fits an int.
+    float lineOffset = 0.0f;
+    for (size_t i = 0; i < length; ++i) {
+        const char byte = text[i];
+        if (byte == '\n') {
+            lineOffset = static_cast<float>(static_cast<double>(lineOffset) + 13.6);
+            glRasterPos2f(x, static_cast<float>(static_cast<int>(lineOffset)) + y);
+        } else if (static_cast<signed char>(byte) > 31) {
+            // 32..127 only: other control bytes and the high half (UTF-8 among them) are
+            // skipped without moving.
+            ofDrawBitmapCharacter(static_cast<unsigned char>(byte));
+        }
+    }
+    glPopClientAttrib();
+}
