@@ -185,15 +185,20 @@ void ofAppGlutWindow::initializeWindow() {
 }
 
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
+    startApp(app);
+    glutMainLoop();
+}
+
+void ofAppGlutWindow::startApp(ofBaseApp* app) {
     static ofEventArgs voidEventArgs;
     ofAppPtr = app;
     if (ofAppPtr) {
         ofAppPtr->setup();
         ofAppPtr->update();
     }
+    // Listeners hear of set-up after the sketch has set up and updated once.
     ofEvents.setup.notify(nullptr, voidEventArgs);
     ofEvents.update.notify(nullptr, voidEventArgs);
-    glutMainLoop();
 }
 
 void ofAppGlutWindow::idle_cb() {

@@ -21,7 +21,12 @@ public:
     // ---- Set-up and frame loop ----
     void setupOpenGL(int width, int height, int screenMode) override;
     void initializeWindow() override;
+    // startApp(app), then GLUT's main loop, which does not return.
     void runAppViaInfiniteLoop(ofBaseApp* app) override;
+    // Attaches app to the callbacks (null: none), runs its setup and first update, then notifies
+    // the setup and update events. A harness that drives display() and idle_cb() itself, or pumps
+    // glutMainLoopEvent(), starts the sketch with this instead of runAppViaInfiniteLoop.
+    static void startApp(ofBaseApp* app);
 
     int getFrameNum() override;
     float getFrameRate() override;
