@@ -1,1 +1,103 @@
+// The frame path allocates nothing: idle passes and frames with a sketch that draws nothing,
+// driven directly and by GLUT's own loop, counted by the replaced allocator.
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
+
+#include "AllocCounter.h"
+#include "FakeClock.h"
+#include "GlWindow.h"
+#include "ofAppGlutWindow.h"
+#include "ofAppRunner.h"
+#include "ofBaseApp.h"
+#include "ofEvents.h"
+#include "ofGraphics.h"
+
+namespace {
+
+class FramePath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = &glwindow::open();
+        window->initializeWindow();
+        ofAppGlutWindow::startApp(&app);
+        // Let the driver settle: the first frames compile its pipelines.
+        for (int i = 0; i < 10; ++i) frame();
+    }
+    static void frame() {
+        ofAppGlutWindow::idle_cb();
+        ofAppGlutWindow::display();
+    }
+    ofAppGlutWindow* window = nullptr;
+    ofBaseApp app;
+};
+
+TEST_F(FramePath, AThousandIdlePassesAndFramesAllocateNothing) {
+    allocs::Scope scope;
+    for (int i = 0; i < 1000; ++i) frame();
+    EXPECT_EQ(scope.made(), 0);
+}
+
+TEST_F(FramePath, FrameRateLimitingAllocatesNothing) {
+    fakeclock::enable();
+    window->setFrameRate(60);
+    allocs::Scope scope;
+    for (int i = 0; i < 1000; ++i) {
+        fakeclock::advanceMillis(3);
+        frame();
+    }
+    EXPECT_EQ(scope.made(), 0);
+    EXPECT_GT(fakeclock::sleepCount(), 0);
+    fakeclock::disable();
+}
+
+TEST_F(FramePath, GlutsOwnEventDispatchAllocatesNothingInTheRuntime) {
+    const int before = window->getFrameNum();
+    allocs::Scope scope;
+    // What GLUT's main loop does: the idle pass when no event is pending (it posts a
+    // redisplay), then one round of event dispatch, which runs the frame.
+    for (int i = 0; i < 1000; ++i) {
+        ofAppGlutWindow::idle_cb();
+        glutMainLoopEvent();
+    }
+    EXPECT_EQ(scope.made(), 0);
+    EXPECT_GT(window->getFrameNum(), before) << "GLUT ran frames";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HubWithoutListeners, NotifyingEveryEventAllocatesNothing) {
+    ofEventArgs none;
+    ofKeyEventArgs key;
+    ofMouseEventArgs mouse;
+    ofResizeEventArgs size;
+    ofAudioEventArgs audio;
+    allocs::Scope scope;
+    for (int i = 0; i < 1000; ++i) {
+        ofEvents.setup.notify(nullptr, none);
+        ofEvents.update.notify(nullptr, none);
+        ofEvents.draw.notify(nullptr, none);
+        ofEvents.exit.notify(nullptr, none);
+        ofEvents.windowResized.notify(nullptr, size);
+        ofEvents.keyPressed.notify(nullptr, key);
+        ofEvents.keyReleased.notify(nullptr, key);
+        ofEvents.mouseMoved.notify(nullptr, mouse);
+        ofEvents.mouseDragged.notify(nullptr, mouse);
+        ofEvents.mousePressed.notify(nullptr, mouse);
+        ofEvents.mouseReleased.notify(nullptr, mouse);
+        ofEvents.audioReceived.notify(nullptr, audio);
+        ofEvents.audioRequested.notify(nullptr, audio);
+    }
+    EXPECT_EQ(scope.made(), 0);
+}
+
+TEST(AllocationCounter, SeesTheRuntimesAllocations) {
+    // The counter itself works: a string handed to the runtime by value is a heap copy.
+    glwindow::open();
+    allocs::Scope scope;
+    ofDrawBitmapString(std::string(64, 'x'), 0, 0);
+    EXPECT_GE(scope.made(), 1);
+}
+
+}  // namespace

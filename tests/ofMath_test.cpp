@@ -1,1 +1,151 @@
+// ofMath: ofRandom's arithmetic for chosen generator values, and ofSeedRandom's seed.
+//
+// The binary links with --wrap=rand, so every rand() the runtime makes lands in __wrap_rand
+// below and returns the value the test chose. srand is not wrapped: the real generator shows
+// what ofSeedRandom passed to it, through __real_rand.
 #include <gtest/gtest.h>
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "ofMath.h"
+
+namespace {
+int nextRand = 0;  // what the next rand() returns
+int nDraws = 0;    // how many times rand() was called
+}  // namespace
+
+extern "C" {
+int __real_rand();
+int __wrap_rand() {
+    ++nDraws;
+    return nextRand;
+}
+}
+
+namespace {
+
+constexpr int kMaxRand = 2147483647;  // 2^31 - 1
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+class OfRandom : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nextRand = 0;
+        nDraws = 0;
+    }
+    // ofRandom(a, b) with the generator answering r.
+    static float draw(float a, float b, int r) {
+        nextRand = r;
+        return ofRandom(a, b);
+    }
+};
+
+TEST_F(OfRandom, EqualBoundsReturnTheBoundWithoutDrawing) {
+    EXPECT_EQ(ofRandom(5.f, 5.f), 5.f);
+    EXPECT_EQ(ofRandom(kInf, kInf), kInf);
+    EXPECT_EQ(nDraws, 0);
+    // Unequal bounds draw exactly once.
+    ofRandom(3.f, 40.f);
+    EXPECT_EQ(nDraws, 1);
+}
+
+struct RandomCase {
+    float lo, hi;
+    int r;
+    float expected;
+};
+
+// Exact results; the second group only comes out right when the span times the generator value
+// is rounded to float before it is scaled, and the scale is 2^-31 (not 1 / RAND_MAX).
+const RandomCase kRandomCases[] = {
+    {3.f, 40.f, 0, 3.f},
+    {3.f, 40.f, 1 << 30, 21.5f},
+    {3.f, 40.f, kMaxRand - 64, std::nextafter(40.f, 0.f)},  // 2^31 - 65: largest float below 40
+    {3.f, 40.f, kMaxRand - 63, 40.f},                       // 2^31 - 64 rounds up to 2^31
+    {3.f, 40.f, kMaxRand, 40.f},
+    {3.f, 40.f, 256, 0x1.800024p+1f},     // 3.00000429; 1 / RAND_MAX gives 3.00000453
+    {3.f, 40.f, 453459, 0x1.810004p+1f},  // 3.00781298; a double product gives 3.00781274
+    // The other bounds the particle demo draws from reach both ends.
+    {0.1f, 0.4f, 0, 0.1f},
+    {0.1f, 0.4f, kMaxRand, 0.4f},
+    {-1.f, 1.f, 0, -1.f},
+    {-1.f, 1.f, 1 << 30, 0.f},
+    {-1.f, 1.f, kMaxRand, 1.f},
+};
+
+TEST_F(OfRandom, ExactResultsForChosenGeneratorValues) {
+    for (const RandomCase& c : kRandomCases) {
+        SCOPED_TRACE(::testing::Message() << "bounds " << c.lo << ", " << c.hi << ", r " << c.r);
+        EXPECT_EQ(draw(c.lo, c.hi, c.r), c.expected);
+        EXPECT_EQ(draw(c.hi, c.lo, c.r), c.expected) << "reversed bounds";
+    }
+}
+
+TEST_F(OfRandom, TheLargestSixtyFourGeneratorValuesAllGiveTheUpperBound) {
+    for (int64_t r = kMaxRand - 63; r <= kMaxRand; ++r) {
+        ASSERT_EQ(draw(3.f, 40.f, static_cast<int>(r)), 40.f) << "r " << r;
+    }
+}
+
+struct HostileCase {
+    float a, b;
+    int r;
+    float expected;  // NaN: the result must be NaN
+};
+
+const HostileCase kHostileCases[] = {
+    {kNaN, 1.f, 1 << 30, kNaN},
+    {1.f, kNaN, 1 << 30, kNaN},
+    {kNaN, kNaN, 1 << 30, kNaN},  // NaN != NaN, so this draws like unequal bounds
+    {3.f, kInf, 1 << 30, kInf},
+    {3.f, kInf, 0, kNaN},  // inf * 0
+    {-kInf, 0.f, 1 << 30, kNaN},
+    {-kInf, kInf, kMaxRand, kNaN},
+    {-FLT_MAX, FLT_MAX, 1 << 30, kInf},  // the span overflows to inf
+    {-FLT_MAX, FLT_MAX, 0, kNaN},
+};
+
+TEST_F(OfRandom, NonFiniteBoundsGiveInfinityOrNaN) {
+    for (const HostileCase& c : kHostileCases) {
+        SCOPED_TRACE(::testing::Message() << "bounds " << c.a << ", " << c.b << ", r " << c.r);
+        for (const float result : {draw(c.a, c.b, c.r), draw(c.b, c.a, c.r)}) {
+            if (std::isnan(c.expected)) {
+                EXPECT_TRUE(std::isnan(result)) << result;
+            } else {
+                EXPECT_EQ(result, c.expected);
+            }
+        }
+    }
+}
+
+TEST(OfSeedRandom, SeedsWithSecondsXorMicrosecondsXorPid) {
+    // The seed depends on the real clock at the moment of the call, so bracket the call with two
+    // readings and accept any microsecond in between whose seed starts the same sequence.
+    timeval before{}, after{};
+    gettimeofday(&before, nullptr);
+    ofSeedRandom();
+    const int seeded[3] = {__real_rand(), __real_rand(), __real_rand()};
+    gettimeofday(&after, nullptr);
+
+    const int64_t first = int64_t{before.tv_sec} * 1'000'000 + before.tv_usec;
+    const int64_t last = int64_t{after.tv_sec} * 1'000'000 + after.tv_usec;
+    ASSERT_TRUE(first <= last && last - first < 10'000'000) << "the wall clock was stepped";
+    const uint32_t pid = static_cast<uint32_t>(getpid());
+    bool matched = false;
+    for (int64_t us = first; us <= last && !matched; ++us) {
+        srand(static_cast<uint32_t>(us / 1'000'000) ^ static_cast<uint32_t>(us % 1'000'000) ^ pid);
+        const int a = __real_rand(), b = __real_rand(), c = __real_rand();
+        matched = a == seeded[0] && b == seeded[1] && c == seeded[2];
+    }
+    EXPECT_TRUE(matched) << "no time between the two clock readings gives this sequence";
+}
+
+}  // namespace

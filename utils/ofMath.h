@@ -5,6 +5,9 @@
 
 // A uniform float between a and b, in either order. Equal bounds return a without drawing.
 // For moderate bounds the result lies in [min, max] and the upper bound itself is reachable.
+// Unequal bounds draw exactly one rand() value. Hostile bounds never trap: a NaN bound gives
+// NaN; an infinite span (an infinite bound, or finite bounds too far apart for a float) gives
+// +inf, or NaN when the generator value is 0 or the lower bound is -inf.
 float ofRandom(float a, float b);
 
 // Seeds rand() from the wall clock and the process id.

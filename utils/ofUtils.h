@@ -34,6 +34,7 @@ extern int32_t currentLogLevel;
 // Writes "<prefix><formatted message>\n" to standard output when level >= currentLogLevel.
 // The prefix is "OF_VERBOSE: " ... "OF_FATAL_ERROR: " for levels 0..4, nothing for any other
 // level. One newline is always added. Output is buffered (no flush); no timestamp.
+// A null format writes an empty message (the prefix and the newline).
 void ofLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // ---- Formatting -----------------------------------------------------------------------------
