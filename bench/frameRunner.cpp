@@ -1,0 +1,104 @@
+// particles_frames: the particle demo on the real runtime, ended after a given number of frames
+// through the normal exit path (the sketch's exit, the exit event, its deletion), with a report
+// of what the run cost. For benchmarks, memory checks and soak runs; the shipped demo is
+// `particles`.
+//
+//     particles_frames [FRAMES] [--sample N]
+//
+// FRAMES defaults to 1000. With --sample N, the resident memory is also printed every N frames
+// ("sample FRAME RSS_KIB"). The report at exit:
+//     frames 1000
+//     wall_s 2.345
+//     cpu_ms_per_frame 2.101
+//     fps 426.4
+//     peak_rss_kib 81234
+#include <Poco/Delegate.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ofMain.h"
+#include "testApp.h"
+
+namespace {
+
+long framesWanted = 1000;
+long sampleEvery = 0;
+timespec wallStart{};
+timespec cpuStart{};
+
+double secondsSince(clockid_t clock, const timespec& start) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec - start.tv_sec) +
+           static_cast<double>(now.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
+// A "Vm..." line of /proc/self/status in KiB: VmRSS the resident set now, VmHWM its peak.
+long statusKib(const char* field) {
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long value = -1;
+    const size_t length = strlen(field);
+    while (fgets(line, sizeof line, status)) {
+        if (strncmp(line, field, length) == 0 && line[length] == ':') {
+            value = strtol(line + length + 1, nullptr, 10);
+            break;
+        }
+    }
+    fclose(status);
+    return value;
+}
+
+struct Stopper {
+    void onDraw(const void*, ofEventArgs&) {
+        ++frames;
+        if (sampleEvery > 0 && frames % sampleEvery == 0) {
+            printf("sample %ld %ld\n", frames, statusKib("VmRSS"));
+        }
+        // The frame being drawn completes after this listener; count it as done.
+        if (frames >= framesWanted) exit(0);
+    }
+    void onExit(const void*, ofEventArgs&) {
+        const double wall = secondsSince(CLOCK_MONOTONIC, wallStart);
+        const double cpu = secondsSince(CLOCK_PROCESS_CPUTIME_ID, cpuStart);
+        printf("frames %ld\nwall_s %.3f\ncpu_ms_per_frame %.3f\nfps %.1f\npeak_rss_kib %ld\n",
+               frames, wall, frames ? cpu * 1000.0 / frames : 0.0, wall > 0 ? frames / wall : 0.0,
+               statusKib("VmHWM"));
+        fflush(stdout);
+    }
+    long frames = 0;
+} stopper;
+
+bool parseArguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        if (strcmp(argv[i], "--sample") == 0 && i + 1 < argc) {
+            sampleEvery = strtol(argv[++i], &end, 10);
+        } else {
+            framesWanted = strtol(argv[i], &end, 10);
+        }
+        if (!end || *end != '\0' || framesWanted < 1 || sampleEvery < 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!parseArguments(argc, argv)) {
+        fprintf(stderr, "usage: particles_frames [FRAMES] [--sample N]\n");
+        return 2;
+    }
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 1024, 768, OF_WINDOWED);
+    ofEvents.draw += Poco::delegate(&stopper, &Stopper::onDraw);
+    ofEvents.exit += Poco::delegate(&stopper, &Stopper::onExit);
+    clock_gettime(CLOCK_MONOTONIC, &wallStart);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
+    ofRunApp(new testApp());
+    return 0;
+}
