@@ -11,5 +11,7 @@
 extern const unsigned char* const bmpChar_8x13_Map[256];
 
 // Draws the glyph for code at the current raster position and advances it 8 pixels. Codes
-// outside 0..255 draw nothing and leave the raster position where it is.
+// outside 0..255 draw nothing and leave the raster position where it is. The rows are read with
+// the current unpack modes: called directly (ofDrawBitmapString sets them itself), it needs
+// GL_UNPACK_ALIGNMENT 1 and the other GL_UNPACK_* modes at their defaults.
 void ofDrawBitmapCharacter(int code);
