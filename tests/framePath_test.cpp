@@ -2,6 +2,7 @@
 // driven directly and by GLUT's own loop, counted by the replaced allocator.
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "AllocCounter.h"
 #include "FakeClock.h"
@@ -51,6 +52,14 @@ TEST_F(FramePath, FrameRateLimitingAllocatesNothing) {
 }
 
 TEST_F(FramePath, GlutsOwnEventDispatchAllocatesNothingInTheRuntime) {
+    // GLUT draws only once the window is mapped; on a busy display that can take a while.
+    const int mapped = window->getFrameNum();
+    for (int i = 0; i < 20000 && window->getFrameNum() == mapped; ++i) {
+        ofAppGlutWindow::idle_cb();
+        glutMainLoopEvent();
+        if (i % 100 == 99) usleep(10000);
+    }
+    ASSERT_GT(window->getFrameNum(), mapped) << "GLUT never drew the window";
     const int before = window->getFrameNum();
     allocs::Scope scope;
     // What GLUT's main loop does: the idle pass when no event is pending (it posts a

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
+# Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketch against it
+# (through the CMake package, and once more through pkg-config), then runs it on a private
+# virtual display and checks that its snapshot is a real picture.
+set -euo pipefail
+(($# == 2)) || { echo "usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR" >&2; exit 2; }
+build=$1
+source=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/installed-example.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake -S "$source/examples/orbits" -B "$work/example" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/example" >/dev/null
+echo "built with the CMake package: $work/example/orbits"
+
+PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" c++ -std=c++17 -o "$work/orbits-pc" \
+  "$source/examples/orbits/main.cpp" $(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs ofruntime)
+echo "built with pkg-config: $work/orbits-pc"
+
+# A private display: the snapshot moves the pointer, which other tests' windows must not see.
+env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/orbits.png" "$work/example/orbits"
+# A real picture: the window's size and more than one colour.
+size=$(identify -format '%wx%h' "$work/orbits.png")
+colours=$(convert "$work/orbits.png" -format '%k' info:)
+echo "snapshot $size with $colours colours"
+[[ $size == 640x480 ]] || { echo "unexpected snapshot size $size" >&2; exit 1; }
+((colours > 10)) || { echo "the snapshot is nearly blank" >&2; exit 1; }
