@@ -44,6 +44,7 @@ public:
 
     // Limits the frame rate to targetRate frames per second; 0 turns the limit off.
     virtual void setFrameRate(float targetRate) { (void)targetRate; }
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): by value, so a window may keep it
     virtual void setWindowTitle(std::string title) { (void)title; }
 
     virtual int getWindowMode() { return 0; }

@@ -17,7 +17,7 @@
 template <typename T>
 class ofEvent : public Poco::FIFOEvent<T> {
 public:
-    virtual ~ofEvent() {}
+    ~ofEvent() override {}
 };
 
 // ---- Argument records ----

@@ -23,8 +23,13 @@ float drawMode = OF_SHAPE_FILLED;
 
 // The unit-circle table and the table scaled for the circle being drawn, x then y per point with
 // no gap, so the scaled one is a ready vertex array. Only the first numCirclePts are valid.
-float circlePts[OF_CIRCLE_POINTS_MAX * 2];
-float circlePtsScaled[OF_CIRCLE_POINTS_MAX * 2];
+struct CirclePoint {
+    float x;
+    float y;
+};
+static_assert(sizeof(CirclePoint) == 2 * sizeof(float), "a vertex array of two floats a point");
+CirclePoint circlePts[OF_CIRCLE_POINTS_MAX];
+CirclePoint circlePtsScaled[OF_CIRCLE_POINTS_MAX];
 int numCirclePts = 0;
 bool bSetupCircle = false;  // the table has been built at least once
 
@@ -145,8 +150,7 @@ void ofSetCircleResolution(int resolution) {
     // carry the same rounding as every earlier table of this size.
     float angle = 0.0f;
     for (int i = 0; i < resolution; ++i) {
-        circlePts[2 * i] = cosf(angle);
-        circlePts[2 * i + 1] = sinf(angle);
+        circlePts[i] = {cosf(angle), sinf(angle)};
         angle += step;
     }
     bSetupCircle = true;
@@ -158,8 +162,8 @@ void ofCircle(float x, float y, float radius) {
     if (bSmoothHinted && drawMode == OF_SHAPE_OUTLINE) startSmoothing();
 
     for (int i = 0; i < numCirclePts; ++i) {
-        circlePtsScaled[2 * i] = radius * circlePts[2 * i] + x;
-        circlePtsScaled[2 * i + 1] = radius * circlePts[2 * i + 1] + y;
+        circlePtsScaled[i].x = radius * circlePts[i].x + x;
+        circlePtsScaled[i].y = radius * circlePts[i].y + y;
     }
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, circlePtsScaled);

@@ -53,8 +53,9 @@ void testApp::update() {
         Particle particle;
         particle.setup();
         // Integer halves, so a 1023-pixel-wide window gives births at x 511.
-        particle.position.set(static_cast<float>(ofGetWidth() / 2),
-                              static_cast<float>(ofGetHeight() / 2), 0.0f);
+        const int centreX = ofGetWidth() / 2;
+        const int centreY = ofGetHeight() / 2;
+        particle.position.set(static_cast<float>(centreX), static_cast<float>(centreY), 0.0f);
         particles.push_back(particle);
     }
     for (size_t i = 0; i < particles.size(); ++i) particles[i].update();
