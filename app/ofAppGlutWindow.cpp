@@ -1,6 +1,6 @@
 #include "ofAppGlutWindow.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <algorithm>
 #include <climits>
@@ -47,6 +47,7 @@ int nonFullScreenY;
 int windowW;                    // current size in pixels, cached at creation and on resize
 int windowH;
 ofBaseApp* ofAppPtr;            // the sketch the callbacks call; may be null
+bool bLeavingFullScreen;        // GLUT is leaving full screen; the windowed shape comes next
 
 // GLUT keeps a pointer to argv for the life of the process.
 char programName[] = "particles";
@@ -60,12 +61,25 @@ void clearWindow(const float* colour) {
 // Applies a requested window mode; runs at the start of a frame.
 void applyWindowMode() {
     if (windowMode == OF_FULL_SCREEN) {
+        bLeavingFullScreen = false;
         // Remember where the window was at the moment of the switch.
         nonFullScreenX = glutGet(GLUT_WINDOW_X);
         nonFullScreenY = glutGet(GLUT_WINDOW_Y);
         glutFullScreen();
+        // Without a window manager, GLUT moves a full-screen window by minus its old position
+        // instead of to the origin; with one, the full-screen state puts it there anyway.
+        glutPositionWindow(0, 0);
         ofPlatformSetSystemUIHidden(true);
     } else if (windowMode == OF_WINDOWED) {
+        if (glutGet(GLUT_FULL_SCREEN)) {
+            // GLUT answers a reshape of a full-screen window by restoring the shape the window
+            // had when it entered, not the size asked for. So leave first, and reshape in a
+            // following frame, once GLUT has carried the leave out; the request stays pending.
+            if (!bLeavingFullScreen) glutLeaveFullScreen();
+            bLeavingFullScreen = true;
+            return;
+        }
+        bLeavingFullScreen = false;
         glutReshapeWindow(requestedWidth, requestedHeight);
         // Before the first frame the window is where the window system put it.
         if (nFrameCount > 0) glutPositionWindow(nonFullScreenX, nonFullScreenY);
@@ -131,6 +145,7 @@ ofAppGlutWindow::ofAppGlutWindow() {
     requestedHeight = 0;
     nonFullScreenX = -1;
     nonFullScreenY = -1;
+    bLeavingFullScreen = false;
 }
 
 ofAppGlutWindow::~ofAppGlutWindow() {}
