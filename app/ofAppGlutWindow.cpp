@@ -25,6 +25,7 @@
 
 namespace {
 
+// clang-format off
 int windowMode;                 // OF_WINDOWED, OF_FULL_SCREEN or OF_GAME_SCREEN
 bool bNewScreenMode;            // a mode change waits for the next frame
 float timeThen;                 // elapsed seconds at the end of the previous frame
@@ -48,6 +49,7 @@ int windowW;                    // current size in pixels, cached at creation an
 int windowH;
 ofBaseApp* ofAppPtr;            // the sketch the callbacks call; may be null
 bool bLeavingFullScreen;        // GLUT is leaving full screen; the windowed shape comes next
+// clang-format on
 
 // GLUT keeps a pointer to argv for the life of the process.
 char programName[] = "particles";
@@ -101,7 +103,8 @@ int saturatedInt(float value) {
 // clock it comes from, so a wrap is not undefined behaviour.
 void waitForFramePeriod() {
     const int32_t now = ofGetElapsedTimeMillis();
-    diffMillis = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(prevMillis));
+    diffMillis =
+        static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(prevMillis));
     if (diffMillis > millisForFrame) return;
     const int64_t micros = (static_cast<int64_t>(millisForFrame) - diffMillis) * 1000;
     usleep(static_cast<useconds_t>(std::min<int64_t>(micros, UINT32_MAX)));

@@ -58,8 +58,7 @@ CurrentContext currentContext() {
 
 template <typename Function>
 Function glxFunction(const char* name) {
-    return reinterpret_cast<Function>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+    return reinterpret_cast<Function>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }
 
 // X errors during a swap-interval call are answered by the default handler with exit(1); a
@@ -83,28 +82,28 @@ ofSwapControl ofCurrentSwapControl() { return currentContext().control; }
 bool ofPlatformSetSwapInterval(int interval) {
     const CurrentContext context = currentContext();
     switch (context.control) {
-    case ofSwapControl::EXT: {
-        auto set = glxFunction<SwapIntervalEXT>("glXSwapIntervalEXT");
-        if (!set) return false;
-        return withoutXErrors(context.display, [&] {
-            set(context.display, context.drawable, interval);
-            return true;
-        });
-    }
-    case ofSwapControl::MESA: {
-        auto set = glxFunction<SwapIntervalMESA>("glXSwapIntervalMESA");
-        if (!set || interval < 0) return false;
-        return withoutXErrors(context.display,
-                              [&] { return set(static_cast<unsigned>(interval)) == 0; });
-    }
-    case ofSwapControl::SGI: {
-        // This extension has no interval 0: sync cannot be turned off through it.
-        auto set = glxFunction<SwapIntervalSGI>("glXSwapIntervalSGI");
-        if (!set || interval <= 0) return false;
-        return withoutXErrors(context.display, [&] { return set(interval) == 0; });
-    }
-    case ofSwapControl::NoExtension:
-        break;
+        case ofSwapControl::EXT: {
+            auto set = glxFunction<SwapIntervalEXT>("glXSwapIntervalEXT");
+            if (!set) return false;
+            return withoutXErrors(context.display, [&] {
+                set(context.display, context.drawable, interval);
+                return true;
+            });
+        }
+        case ofSwapControl::MESA: {
+            auto set = glxFunction<SwapIntervalMESA>("glXSwapIntervalMESA");
+            if (!set || interval < 0) return false;
+            return withoutXErrors(context.display,
+                                  [&] { return set(static_cast<unsigned>(interval)) == 0; });
+        }
+        case ofSwapControl::SGI: {
+            // This extension has no interval 0: sync cannot be turned off through it.
+            auto set = glxFunction<SwapIntervalSGI>("glXSwapIntervalSGI");
+            if (!set || interval <= 0) return false;
+            return withoutXErrors(context.display, [&] { return set(interval) == 0; });
+        }
+        case ofSwapControl::NoExtension:
+            break;
     }
     return false;
 }
@@ -136,9 +135,9 @@ bool windowManagerSupports(Display* display, Atom state) {
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), supported, 0,
-                                          4096, False, XA_ATOM, &type, &format, &count,
-                                          &remaining, &data);
+    const int status =
+        XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM,
+                           &type, &format, &count, &remaining, &data);
     bool found = false;
     if (status == Success && data && type == XA_ATOM && format == 32) {
         const Atom* atoms = reinterpret_cast<const Atom*>(data);

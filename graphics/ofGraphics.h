@@ -42,9 +42,9 @@ public:
 
 // ---- Drawing state --------------------------------------------------------------------------
 
-extern float bgColor[4];      // background r, g, b, a on the 0..1 scale, not clamped
-extern bool bSmoothHinted;    // outline shapes are drawn with smoothed lines
-extern bool bBakgroundAuto;   // the frame loop clears to bgColor before every draw
+extern float bgColor[4];     // background r, g, b, a on the 0..1 scale, not clamped
+extern bool bSmoothHinted;   // outline shapes are drawn with smoothed lines
+extern bool bBakgroundAuto;  // the frame loop clears to bgColor before every draw
 extern ofStyle currentStyle;
 
 // Current colour, opaque. Each component is clamped to 0..255.

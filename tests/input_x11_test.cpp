@@ -61,9 +61,8 @@ protected:
     }
 
     void moveTo(int x, int y) {
-        ASSERT_EQ(sketch.xdotool({"mousemove", "--window", id, std::to_string(x),
-                                  std::to_string(y)}),
-                  0)
+        ASSERT_EQ(
+            sketch.xdotool({"mousemove", "--window", id, std::to_string(x), std::to_string(y)}), 0)
             << sketch.problem();
     }
 
@@ -145,9 +144,9 @@ TEST_F(InputSketchTest, MotionAndLeftClickReportPositionsAndButtonZero) {
 
     mark();
     xdotool({"click", "1"});
-    EXPECT_TRUE(waitForRun({"mousePressed 100 120 0", "event mousePressed 100 120 0",
-                            "mouseReleased 100 120 0", "mouseReleased",
-                            "event mouseReleased 100 120 0"}));
+    EXPECT_TRUE(
+        waitForRun({"mousePressed 100 120 0", "event mousePressed 100 120 0",
+                    "mouseReleased 100 120 0", "mouseReleased", "event mouseReleased 100 120 0"}));
     expectNothingStale();
 }
 
@@ -158,10 +157,10 @@ TEST_F(InputSketchTest, DragReportsTheButtonOfTheLatestButtonChange) {
     xdotool({"mousedown", "3"});
     moveTo(260, 190);
     xdotool({"mouseup", "3"});
-    EXPECT_TRUE(waitForRun({"mousePressed 200 150 2", "event mousePressed 200 150 2",
-                            "mouseDragged 260 190 2", "event mouseDragged 260 190 2",
-                            "mouseReleased 260 190 2", "mouseReleased",
-                            "event mouseReleased 260 190 2"}));
+    EXPECT_TRUE(
+        waitForRun({"mousePressed 200 150 2", "event mousePressed 200 150 2",
+                    "mouseDragged 260 190 2", "event mouseDragged 260 190 2",
+                    "mouseReleased 260 190 2", "mouseReleased", "event mouseReleased 260 190 2"}));
 
     // Left held, right pressed and released, then a drag with the left still held: the latest
     // change was the right button's release, so the drag still reports 2.
@@ -171,12 +170,11 @@ TEST_F(InputSketchTest, DragReportsTheButtonOfTheLatestButtonChange) {
     xdotool({"mouseup", "3"});
     moveTo(300, 220);
     xdotool({"mouseup", "1"});
-    EXPECT_TRUE(waitForRun({"mousePressed 260 190 0", "event mousePressed 260 190 0",
-                            "mousePressed 260 190 2", "event mousePressed 260 190 2",
-                            "mouseReleased 260 190 2", "mouseReleased",
-                            "event mouseReleased 260 190 2", "mouseDragged 300 220 2",
-                            "event mouseDragged 300 220 2", "mouseReleased 300 220 0",
-                            "mouseReleased", "event mouseReleased 300 220 0"}));
+    EXPECT_TRUE(waitForRun(
+        {"mousePressed 260 190 0", "event mousePressed 260 190 0", "mousePressed 260 190 2",
+         "event mousePressed 260 190 2", "mouseReleased 260 190 2", "mouseReleased",
+         "event mouseReleased 260 190 2", "mouseDragged 300 220 2", "event mouseDragged 300 220 2",
+         "mouseReleased 300 220 0", "mouseReleased", "event mouseReleased 300 220 0"}));
     expectNothingStale();
 }
 
@@ -207,8 +205,8 @@ TEST_F(InputSketchTest, FullScreenCoversTheScreenAndTogglesBackToTheWindow) {
     EXPECT_TRUE(waitForRun({"keyPressed 102", "event keyPressed 102"}));
     EXPECT_TRUE(waitForRun({"windowResized 1280 1024", "event windowResized 1280 1024"}));
     sketch::Geometry full;
-    const sketch::Geometry screen = {0, 0, sketch::Sketch::kScreenWidth,
-                                     sketch::Sketch::kScreenHeight, 0, true};
+    const sketch::Geometry screen = {
+        0, 0, sketch::Sketch::kScreenWidth, sketch::Sketch::kScreenHeight, 0, true};
     EXPECT_TRUE(sketch.waitForGeometry(window, screen, &full))
         << "full screen is at (" << full.x << ", " << full.y << ") " << full.width << "x"
         << full.height << ", not the whole 1280x1024 screen at (0, 0)";

@@ -121,7 +121,7 @@ std::ostream& operator<<(std::ostream& out, const SleepCase& c) {
 class FrameRateLimit : public FrameLoop, public ::testing::WithParamInterface<SleepCase> {};
 
 TEST_P(FrameRateLimit, SleepsWhatIsLeftOfTheSixteenMillisecondPeriod) {
-    window->setFrameRate(60);  // 16 ms
+    window->setFrameRate(60);    // 16 ms
     ofAppGlutWindow::display();  // a frame is complete, so the idle pass may sleep
     ofAppGlutWindow::idle_cb();  // the previous pass
     fakeclock::clearSleeps();

@@ -190,8 +190,7 @@ TEST_F(Lifecycle, GameModeWithAnImpossibleFormatLogsOneErrorAndEntersAnyway) {
             ofSetupOpenGL(&window, 12345, 678, OF_GAME_SCREEN);
             fflush(stdout);
             fprintf(stderr, "mode %d active %d background %g %g\n", window.getWindowMode(),
-                    glutGameModeGet(GLUT_GAME_MODE_ACTIVE), ofBgColorPtr()[0],
-                    ofBgColorPtr()[3]);
+                    glutGameModeGet(GLUT_GAME_MODE_ACTIVE), ofBgColorPtr()[0], ofBgColorPtr()[3]);
             window.setFullscreen(false);
             window.toggleFullscreen();
             fprintf(stderr, "after requests %d\n", window.getWindowMode());

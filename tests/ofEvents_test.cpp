@@ -145,8 +145,8 @@ protected:
 
 TEST_F(Notifications, StartSetsUpUpdatesThenNotifiesBothOnce) {
     ofAppGlutWindow::startApp(&app);
-    EXPECT_EQ(journal, (std::vector<std::string>{"app setup", "app update", "event setup",
-                                                 "event update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"app setup", "app update", "event setup", "event update"}));
 }
 
 TEST_F(Notifications, EachIdlePassAndFrameNotifiesAfterTheSketch) {
@@ -156,8 +156,7 @@ TEST_F(Notifications, EachIdlePassAndFrameNotifiesAfterTheSketch) {
     ofAppGlutWindow::display();
     ofAppGlutWindow::keyboard_cb('k', 0, 0);
     EXPECT_EQ(journal, (std::vector<std::string>{"app update", "event update", "app draw",
-                                                 "event draw", "app key 107",
-                                                 "event key 107"}));
+                                                 "event draw", "app key 107", "event key 107"}));
 }
 
 TEST_F(Notifications, WithoutASketchEveryEventIsStillNotified) {

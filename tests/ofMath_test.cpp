@@ -102,13 +102,10 @@ struct HostileCase {
 };
 
 const HostileCase kHostileCases[] = {
-    {kNaN, 1.f, 1 << 30, kNaN},
-    {1.f, kNaN, 1 << 30, kNaN},
+    {kNaN, 1.f, 1 << 30, kNaN},         {1.f, kNaN, 1 << 30, kNaN},
     {kNaN, kNaN, 1 << 30, kNaN},  // NaN != NaN, so this draws like unequal bounds
-    {3.f, kInf, 1 << 30, kInf},
-    {3.f, kInf, 0, kNaN},  // inf * 0
-    {-kInf, 0.f, 1 << 30, kNaN},
-    {-kInf, kInf, kMaxRand, kNaN},
+    {3.f, kInf, 1 << 30, kInf},         {3.f, kInf, 0, kNaN},  // inf * 0
+    {-kInf, 0.f, 1 << 30, kNaN},        {-kInf, kInf, kMaxRand, kNaN},
     {-FLT_MAX, FLT_MAX, 1 << 30, kInf},  // the span overflows to inf
     {-FLT_MAX, FLT_MAX, 0, kNaN},
 };

@@ -27,8 +27,7 @@ TEST_P(SwapControlChoice, PrefersExtThenMesaThenSgiAndMatchesWholeNamesOnly) {
 INSTANTIATE_TEST_SUITE_P(
     ExtensionLists, SwapControlChoice,
     ::testing::Values(
-        ChoiceCase{nullptr, ofSwapControl::NoExtension},
-        ChoiceCase{"", ofSwapControl::NoExtension},
+        ChoiceCase{nullptr, ofSwapControl::NoExtension}, ChoiceCase{"", ofSwapControl::NoExtension},
         ChoiceCase{"GLX_ARB_create_context GLX_SGIX_pbuffer", ofSwapControl::NoExtension},
         ChoiceCase{"GLX_SGI_swap_control", ofSwapControl::SGI},
         ChoiceCase{"GLX_SGI_swap_control GLX_MESA_swap_control", ofSwapControl::MESA},

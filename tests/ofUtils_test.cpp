@@ -44,13 +44,13 @@ struct SystemTimeCase {
 
 const SystemTimeCase kSystemTimeCases[] = {
     {0, 0},
-    {1'999, 1},                                 // microseconds truncate
-    {1'700'000'000'123'456, -807049093},        // November 2023: the negative half of the cycle
-    {2'147'483'648'000, INT32_MIN},             // 2^31 ms
-    {4'294'967'295'000, -1},                    // 2^32 - 1 ms
-    {4'294'967'301'999, 5},                     // 2^32 + 5 ms, wrapped
-    {2'147'483'648'001'000, 1},                 // 2^31 s (past 2038): 500 * 2^32 ms + 1
-    {4'294'967'296'042'000, 42},                // 2^32 s: seconds wider than 32 bits
+    {1'999, 1},                           // microseconds truncate
+    {1'700'000'000'123'456, -807049093},  // November 2023: the negative half of the cycle
+    {2'147'483'648'000, INT32_MIN},       // 2^31 ms
+    {4'294'967'295'000, -1},              // 2^32 - 1 ms
+    {4'294'967'301'999, 5},               // 2^32 + 5 ms, wrapped
+    {2'147'483'648'001'000, 1},           // 2^31 s (past 2038): 500 * 2^32 ms + 1
+    {4'294'967'296'042'000, 42},          // 2^32 s: seconds wider than 32 bits
 };
 
 TEST_F(OfClock, SystemTimeIsWallClockMillisecondsWrappedTo32Bits) {

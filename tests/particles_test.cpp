@@ -48,8 +48,8 @@ std::string compareCell(const sketch::Image& shot, int cell, int code) {
             const int y = kBottomRowY - row;
             if (shot.at(x, y) != (ink ? kBlack : kWhite)) {
                 char where[96];
-                snprintf(where, sizeof where, "pixel (%d, %d) is 0x%06X, the glyph wants %s", x,
-                         y, shot.at(x, y), ink ? "black" : "white");
+                snprintf(where, sizeof where, "pixel (%d, %d) is 0x%06X, the glyph wants %s", x, y,
+                         shot.at(x, y), ink ? "black" : "white");
                 return where;
             }
         }
@@ -98,8 +98,8 @@ StatusLine readStatusLine(const sketch::Image& shot) {
         digits += digit;
     }
     if (digits.empty() || static_cast<int>(digits.size()) > kMaxDigits) {
-        line.problem = "the count has " + std::to_string(digits.size()) + " digits: \"" +
-                       digits + "\"";
+        line.problem =
+            "the count has " + std::to_string(digits.size()) + " digits: \"" + digits + "\"";
         return line;
     }
     if (!compareCell(shot, cell + 1, ' ').empty()) {

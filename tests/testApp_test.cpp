@@ -40,7 +40,7 @@ constexpr int kEighth = 1 << 28;
 // One particle's six draws, in the order Particle::setup makes them.
 const std::vector<int> kSetupScript = {1 * kEighth, 2 * kEighth, 3 * kEighth,
                                        5 * kEighth, 6 * kEighth, 7 * kEighth};
-constexpr float kScriptedSize = 3.0f + 37.0f * 1 / 8;      // 7.625
+constexpr float kScriptedSize = 3.0f + 37.0f * 1 / 8;       // 7.625
 constexpr float kScriptedShrinkRate = 0.1f + 0.3f * 2 / 8;  // 0.175
 constexpr float kScriptedAccelerationY = -1.0f + 2.0f * 3 / 8;
 constexpr float kScriptedAccelerationX = -1.0f + 2.0f * 5 / 8;
@@ -72,8 +72,8 @@ Particle planted(int id, bool flagged) {
                       a.acceleration.z == b.acceleration.z && a.size == b.size &&
                       a.shrinkRate == b.shrinkRate && a.bRemove == b.bRemove;
     if (same) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "records differ (particle " << a.position.x
-                                         << " vs " << b.position.x << ")";
+    return ::testing::AssertionFailure()
+           << "records differ (particle " << a.position.x << " vs " << b.position.x << ")";
 }
 
 // A long-lived planted particle that does not move: size 40, shrink rate 0.1.
@@ -201,7 +201,7 @@ TEST(ParticleLife, SizeThreeShrinkingByAQuarterDiesInItsTwelfthUpdate) {
 
 struct RemovalCase {
     const char* name;
-    std::vector<bool> flagged;  // particle i + 1 is flagged
+    std::vector<bool> flagged;   // particle i + 1 is flagged
     std::vector<int> survivors;  // the ids left, in array order
 };
 
@@ -228,12 +228,12 @@ TEST_P(Removal, ErasesTheFlaggedAndKeepsEverySurvivorWhole) {
 // the survivors is the scheme's, not the original one.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Removal,
-    ::testing::Values(RemovalCase{"SecondAndFourthOfFive", {false, true, false, true, false}, {3, 1, 5}},
-                      RemovalCase{"OnlyTheLastOfThree", {false, false, true}, {2, 1}},
-                      RemovalCase{"OnlyTheFirstOfThree", {true, false, false}, {2, 3}},
-                      RemovalCase{"NoneFlagged", {false, false, false, false}, {1, 2, 3, 4}},
-                      RemovalCase{"AllFlagged", {true, true, true}, {}},
-                      RemovalCase{"Empty", {}, {}}),
+    ::testing::Values(
+        RemovalCase{"SecondAndFourthOfFive", {false, true, false, true, false}, {3, 1, 5}},
+        RemovalCase{"OnlyTheLastOfThree", {false, false, true}, {2, 1}},
+        RemovalCase{"OnlyTheFirstOfThree", {true, false, false}, {2, 3}},
+        RemovalCase{"NoneFlagged", {false, false, false, false}, {1, 2, 3, 4}},
+        RemovalCase{"AllFlagged", {true, true, true}, {}}, RemovalCase{"Empty", {}, {}}),
     [](const ::testing::TestParamInfo<RemovalCase>& info) { return info.param.name; });
 
 // ---- Spawning -------------------------------------------------------------------------------

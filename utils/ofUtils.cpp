@@ -41,8 +41,8 @@ int32_t ofGetSystemTime() {
     gettimeofday(&now, nullptr);
     // Unsigned 64-bit arithmetic wraps instead of overflowing, and its low 32 bits are those of
     // the true millisecond count whatever the width (or sign) of tv_sec.
-    const uint64_t millis = static_cast<uint64_t>(now.tv_sec) * 1000u +
-                            static_cast<uint64_t>(now.tv_usec) / 1000u;
+    const uint64_t millis =
+        static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_usec) / 1000u;
     return asSigned(static_cast<uint32_t>(millis));
 }
 

@@ -9,7 +9,7 @@ int64_t nAllocs = 0;
 
 namespace allocs {
 int64_t count() { return nAllocs; }
-}
+}  // namespace allocs
 
 extern "C" {
 void* __real_malloc(size_t size);

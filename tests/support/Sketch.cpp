@@ -40,11 +40,13 @@ int recordXError(Display*, XErrorEvent* event) {
 // ---- Helpers --------------------------------------------------------------------------------
 
 Clock::time_point deadlineIn(double seconds) {
-    return Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                              std::chrono::duration<double>(seconds));
+    return Clock::now() +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 // NUL-terminated pointer arrays over strings that outlive them, for exec and posix_spawn.
 std::vector<char*> pointers(std::vector<std::string>& strings) {
@@ -96,8 +98,8 @@ Exit exitFrom(int status) {
 // Forks and executes a long-lived process. Unlike posix_spawn, the child can ask the kernel to
 // kill it when the test process dies, so a test killed by ctest's time limit leaves no server
 // or sketch behind. Between fork and exec only async-signal-safe calls are made.
-pid_t launch(std::vector<std::string> argv, std::vector<std::string> env, int in, int out,
-             int err, bool searchPath) {
+pid_t launch(std::vector<std::string> argv, std::vector<std::string> env, int in, int out, int err,
+             bool searchPath) {
     std::vector<char*> argvPointers = pointers(argv);
     std::vector<char*> envPointers = pointers(env);
     const pid_t parent = getpid();
@@ -173,11 +175,16 @@ bool Sketch::startServer() {
     fcntl(numberPipe[1], F_SETFD, 0);
     const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
 
-    std::vector<std::string> argv = {"Xvfb",     "-displayfd", std::to_string(numberPipe[1]),
-                                     "-screen",  "0",
-                                     std::to_string(kScreenWidth) + "x" +
-                                         std::to_string(kScreenHeight) + "x24",
-                                     "-nolisten", "tcp",       "-noreset"};
+    std::vector<std::string> argv = {
+        "Xvfb",
+        "-displayfd",
+        std::to_string(numberPipe[1]),
+        "-screen",
+        "0",
+        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+        "-nolisten",
+        "tcp",
+        "-noreset"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     server_ = launch(argv, env, devNull, devNull, logFd, true);
@@ -199,8 +206,10 @@ bool Sketch::startServer() {
             char c;
             const ssize_t n = read(numberPipe[0], &c, 1);
             if (n == 1) {
-                if (c == '\n') complete = true;
-                else number += c;
+                if (c == '\n')
+                    complete = true;
+                else
+                    number += c;
                 continue;
             }
             if (n == 0) break;  // the server closed it: it did not start
@@ -366,8 +375,8 @@ Exit Sketch::waitForExit(double seconds) {
         pause(20);
     }
     // Once the process is gone its pipe ends are closed: read to the end of both.
-    for (const auto drainBy = deadlineIn(2.0); (outFd_ >= 0 || errFd_ >= 0) && Clock::now() < drainBy;
-         pause(10)) {
+    for (const auto drainBy = deadlineIn(2.0);
+         (outFd_ >= 0 || errFd_ >= 0) && Clock::now() < drainBy; pause(10)) {
         pump();
     }
     return exit_;
@@ -474,7 +483,8 @@ Image Sketch::grab(unsigned long window) {
         for (int x = 0; x < where.width; ++x) {
             const unsigned long value = XGetPixel(shot, x, y);
             const uint32_t r = static_cast<uint32_t>((value & shot->red_mask) >> redShift) & 0xFF;
-            const uint32_t g = static_cast<uint32_t>((value & shot->green_mask) >> greenShift) & 0xFF;
+            const uint32_t g =
+                static_cast<uint32_t>((value & shot->green_mask) >> greenShift) & 0xFF;
             const uint32_t b = static_cast<uint32_t>((value & shot->blue_mask) >> blueShift) & 0xFF;
             image.pixels[static_cast<size_t>(y) * static_cast<size_t>(where.width) +
                          static_cast<size_t>(x)] = (r << 16) | (g << 8) | b;
@@ -502,8 +512,8 @@ int Sketch::xdotool(const std::vector<std::string>& args, std::string* output) {
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 2);
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, "xdotool", &actions, nullptr, argvPointers.data(),
-                                     envPointers.data());
+    const int spawned =
+        posix_spawnp(&pid, "xdotool", &actions, nullptr, argvPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     if (spawned != 0) {
@@ -563,8 +573,9 @@ bool Sketch::savePng(const Image& image, const std::string& path) {
     bool saved = false;
     if (written) {
         std::vector<std::string> argv = {
-            "convert", "-size", std::to_string(image.width) + "x" + std::to_string(image.height),
-            "-depth",  "8",     std::string("rgb:") + rawTemplate, "png:" + path};
+            "convert",    "-size", std::to_string(image.width) + "x" + std::to_string(image.height),
+            "-depth",     "8",     std::string("rgb:") + rawTemplate,
+            "png:" + path};
         std::vector<char*> argvPointers = pointers(argv);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
