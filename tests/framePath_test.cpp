@@ -52,9 +52,11 @@ TEST_F(FramePath, FrameRateLimitingAllocatesNothing) {
 }
 
 TEST_F(FramePath, GlutsOwnEventDispatchAllocatesNothingInTheRuntime) {
-    // GLUT draws only once the window is mapped; on a busy display that can take a while.
+    // GLUT draws only a window that is mapped and not fully covered; other tests' windows on the
+    // same display may cover this one, so it is raised until GLUT has drawn it.
     const int mapped = window->getFrameNum();
     for (int i = 0; i < 20000 && window->getFrameNum() == mapped; ++i) {
+        glutPopWindow();
         ofAppGlutWindow::idle_cb();
         glutMainLoopEvent();
         if (i % 100 == 99) usleep(10000);

@@ -14,6 +14,7 @@
 #include "ofBaseApp.h"
 #include "ofGraphics.h"
 #include "ofUtils.h"
+#include "SwapProbe.h"
 
 namespace {
 
@@ -45,8 +46,10 @@ protected:
         window->initializeWindow();
         ofAppGlutWindow::startApp(&app);
         ofBackground(255, 255, 255);
+        swapprobe::capture(true);
     }
     void TearDown() override {
+        swapprobe::capture(false);
         ofSetBackgroundAuto(true);
         fakeclock::disable();
     }
@@ -58,12 +61,7 @@ protected:
     }
 
     // The pixel at (x, y) of what the latest swap put on screen.
-    static uint32_t shown(int x, int y) {
-        glReadBuffer(GL_FRONT);
-        glwindow::Image image = glwindow::read(x, y, 1, 1);
-        glReadBuffer(GL_BACK);
-        return image.at(0, 0);
-    }
+    static uint32_t shown(int x, int y) { return swapprobe::lastShown().at(x, y); }
 
     // The pixel at (x, y) of the back buffer right now, top-left origin.
     static uint32_t backPixel(int x, int y) { return glwindow::read(x, y, 1, 1).at(0, 0); }
