@@ -9,12 +9,12 @@
 
 #include "FakeClock.h"
 #include "GlWindow.h"
+#include "SwapProbe.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofGraphics.h"
 #include "ofUtils.h"
-#include "SwapProbe.h"
 
 namespace {
 
