@@ -59,7 +59,10 @@ struct Stopper {
         if (sampleEvery > 0 && frames % sampleEvery == 0) {
             printf("sample %ld %ld\n", frames, statusKib("VmRSS"));
         }
-        // The frame being drawn completes after this listener; count it as done.
+    }
+    // Ends the run in the idle pass after the last frame: exiting from the draw listener would
+    // skip that frame's swap and statistics, leaving FRAMES - 1 complete frames.
+    void onUpdate(const void*, ofEventArgs&) {
         if (frames >= framesWanted) exit(0);
     }
     void onExit(const void*, ofEventArgs&) {
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOWED);
     ofEvents.draw += Poco::delegate(&stopper, &Stopper::onDraw);
+    ofEvents.update += Poco::delegate(&stopper, &Stopper::onUpdate);
     ofEvents.exit += Poco::delegate(&stopper, &Stopper::onExit);
     clock_gettime(CLOCK_MONOTONIC, &wallStart);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);

@@ -81,8 +81,9 @@ void testApp::removeFlagged() {
 void testApp::draw() {
     ofSetColor(0, 0, 0);
     for (size_t i = 0; i < particles.size(); ++i) particles[i].draw();
-    const std::string status = "Particle Size: " + ofToString(static_cast<int>(particles.size()));
-    ofDrawBitmapString(status, 20, 20);
+    std::string status = "Particle Size: " + ofToString(static_cast<int>(particles.size()));
+    // Moved in: the by-value parameter then takes over the one string this frame built.
+    ofDrawBitmapString(std::move(status), 20, 20);
 }
 
 // The demo ignores input and resizes; Escape is the window's own.

@@ -12,6 +12,7 @@
 #include "ofBaseApp.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "testApp.h"
 
 namespace {
 
@@ -109,6 +110,31 @@ TEST(AllocationCounter, SeesTheRuntimesAllocations) {
     allocs::Scope scope;
     ofDrawBitmapString(std::string(64, 'x'), 0, 0);
     EXPECT_GE(scope.made(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's frame: its particles are held by value in a vector reserved up front, so the only
+// allocation left is the status text it builds ("Particle Size: N" is longer than a string's
+// inline buffer), which it hands on to the drawing call without a copy.
+TEST(DemoFrame, AllocatesAtMostItsStatusText) {
+    ofAppGlutWindow& window = glwindow::open();
+    window.initializeWindow();
+    testApp demo;
+    ofAppGlutWindow::startApp(&demo);
+    for (int i = 0; i < 300; ++i) {  // past the first deaths, into the steady population
+        ofAppGlutWindow::idle_cb();
+        ofAppGlutWindow::display();
+    }
+    allocs::Scope idle;
+    for (int i = 0; i < 1000; ++i) ofAppGlutWindow::idle_cb();
+    EXPECT_EQ(idle.made(), 0) << "updates: spawn, step and removal";
+    allocs::Scope frames;
+    for (int i = 0; i < 1000; ++i) ofAppGlutWindow::display();
+    EXPECT_LE(frames.made(), 1000) << "at most one allocation a frame";
+    ofAppGlutWindow::startApp(nullptr);
 }
 
 }  // namespace
