@@ -16,6 +16,7 @@
 #include "ofConstants.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofMath.h"
 #include "ofPlatformX11.h"
 #include "ofUtils.h"
 
@@ -88,15 +89,6 @@ void applyWindowMode() {
         ofPlatformSetSystemUIHidden(false);
     }
     bNewScreenMode = false;
-}
-
-// A float truncated toward zero, saturated to the int range (NaN gives 0): converting an
-// out-of-range float, as a tiny frame rate would give, is otherwise undefined.
-int saturatedInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return INT_MAX;
-    if (value <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(value);
 }
 
 // Sleeps out what is left of the frame period. The difference is taken modulo 2^32, like the
@@ -272,7 +264,7 @@ void ofAppGlutWindow::setFrameRate(float targetRate) {
     // Single precision, truncated: 60 gives 16 ms, anything above 1000 gives 0. A negative rate
     // gives a negative period, so the idle pass never sleeps.
     const float period = 1.0f / targetRate * 1000.0f;
-    millisForFrame = saturatedInt(period);
+    millisForFrame = ofTruncateToInt(period);
     frameRate = targetRate;
 }
 

@@ -54,9 +54,11 @@ void ofExitCallback() {
 
 // ---- Window queries -------------------------------------------------------------------------
 
-int ofGetWidth() { return window ? static_cast<int>(window->getWindowSize().x) : 0; }
+// Truncated toward zero; saturated, since a resize callback may report any int and the float
+// of a size near INT_MAX rounds past it.
+int ofGetWidth() { return window ? ofTruncateToInt(window->getWindowSize().x) : 0; }
 
-int ofGetHeight() { return window ? static_cast<int>(window->getWindowSize().y) : 0; }
+int ofGetHeight() { return window ? ofTruncateToInt(window->getWindowSize().y) : 0; }
 
 void ofSetVerticalSync(bool sync) { ofPlatformSetSwapInterval(sync ? 1 : 0); }
 

@@ -1,1 +1,677 @@
+// Hostile input on the real window: values no sketch should pass and floods no user can type,
+// each with the result the runtime documents for it. One table; every row names its input, says
+// the result it expects and checks it against Mesa's real rendering under Xvfb. In the sanitizer
+// build (tests/sanitizer.env) each row also shows that the input makes the runtime read or write
+// nothing it should not: any AddressSanitizer, UndefinedBehaviorSanitizer or LeakSanitizer
+// report fails the row.
+//
+// ctest runs every row in a process of its own. Rows leave the shared window as they found it
+// (cached size 1024x768, no sketch attached, opaque white, automatic clearing on), so the binary
+// can also run them all in one process; the one row that needs a window that has not drawn yet
+// skips itself there.
+#define GL_GLEXT_PROTOTYPES  // glBeginQuery and friends, exported by Mesa's libGL
+#include <GL/freeglut.h>
+#include <GL/glext.h>
+#include <Poco/Delegate.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GlWindow.h"
+#include "ofAppGlutWindow.h"
+#include "ofAppRunner.h"
+#include "ofBitmapFont.h"
+#include "ofEvents.h"
+#include "ofGraphics.h"
+#include "ofMath.h"
+#include "ofUtils.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+// ---- The window as a sketch draws in it ------------------------------------------------------
+
+// Full viewport, pixel projection, white background, black ink.
+void startFrame() {
+    glViewport(0, 0, kWidth, kHeight);
+    ofSetupScreen();
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ofSetColor(0, 0, 0);
+}
+
+// What a drawing leaves in the window when drawn in black on white.
+glwindow::Image drawn(const std::function<void()>& draw) {
+    startFrame();
+    draw();
+    glwindow::Image image = glwindow::read(0, 0, kWidth, kHeight);
+    ofSetColor(255, 255, 255);
+    return image;
+}
+
+int ink(const glwindow::Image& image) { return image.width * image.height - image.count(kWhite); }
+
+bool sameImage(const glwindow::Image& a, const glwindow::Image& b) {
+    return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+}
+
+// GL's pending error flags, oldest first; reading them clears them.
+std::vector<GLenum> glErrors() {
+    std::vector<GLenum> errors;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR && errors.size() < 16;
+         error = glGetError())
+        errors.push_back(error);
+    return errors;
+}
+
+std::vector<float> glFloats(GLenum name, int count) {
+    std::vector<float> values(count);
+    glGetFloatv(name, values.data());
+    return values;
+}
+
+std::vector<int> glInts(GLenum name, int count) {
+    std::vector<int> values(count);
+    glGetIntegerv(name, values.data());
+    return values;
+}
+
+bool allFinite(const std::vector<double>& values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// How many triangles GL assembled while draw ran: a filled circle of n points is a fan of n - 2.
+GLuint trianglesDrawn(const std::function<void()>& draw) {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    draw();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+    glDeleteQueries(1, &query);
+    return count;
+}
+
+// The window's cached size, as a resize from GLUT sets it, for the rest of a row.
+class CachedSize {
+public:
+    CachedSize(int width, int height) { ofAppGlutWindow::resize_cb(width, height); }
+    ~CachedSize() { ofAppGlutWindow::resize_cb(kWidth, kHeight); }
+};
+
+// ---- A sketch and a hub listener that write down what reaches them ---------------------------
+
+struct MouseCall {
+    std::string what;
+    int x, y, button;
+    bool operator==(const MouseCall& other) const {
+        return what == other.what && x == other.x && y == other.y && button == other.button;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const MouseCall& call) {
+    return os << call.what << "(" << call.x << ", " << call.y << ", " << call.button << ")";
+}
+
+class RecordingApp : public ofBaseApp {
+public:
+    void keyPressed(int key) override { pressed.push_back(key); }
+    void keyReleased(int key) override { released.push_back(key); }
+    void windowResized(int width, int height) override {
+        resized.emplace_back(width, height);
+        // The window stores the new size before it tells the sketch.
+        if (ofGetWidth() != width || ofGetHeight() != height) ++resizesBeforeTheSizeWasStored;
+    }
+    void mouseMoved(int x, int y) override { mouse.push_back({"moved", x, y, 0}); }
+    void mouseDragged(int x, int y, int button) override {
+        mouse.push_back({"dragged", x, y, button});
+    }
+    void mousePressed(int x, int y, int button) override {
+        mouse.push_back({"pressed", x, y, button});
+    }
+    void mouseReleased(int x, int y, int button) override {
+        mouse.push_back({"released", x, y, button});
+    }
+    void mouseReleased() override { mouse.push_back({"released()", 0, 0, 0}); }
+
+    std::vector<int> pressed;
+    std::vector<int> released;
+    std::vector<std::pair<int, int>> resized;
+    int resizesBeforeTheSizeWasStored = 0;
+    std::vector<MouseCall> mouse;
+};
+
+// The sketch the window's callbacks call, for the rest of a row.
+class Attached {
+public:
+    explicit Attached(ofBaseApp* app) { ofAppGlutWindow::startApp(app); }
+    ~Attached() { ofAppGlutWindow::startApp(nullptr); }
+};
+
+class HubRecorder {
+public:
+    HubRecorder() {
+        ofEvents.keyPressed += Poco::delegate(this, &HubRecorder::onKeyPressed);
+        ofEvents.keyReleased += Poco::delegate(this, &HubRecorder::onKeyReleased);
+        ofEvents.mouseMoved += Poco::delegate(this, &HubRecorder::onMouse);
+        ofEvents.mouseDragged += Poco::delegate(this, &HubRecorder::onMouse);
+        ofEvents.mousePressed += Poco::delegate(this, &HubRecorder::onMouse);
+        ofEvents.mouseReleased += Poco::delegate(this, &HubRecorder::onMouse);
+    }
+    ~HubRecorder() {
+        ofEvents.keyPressed -= Poco::delegate(this, &HubRecorder::onKeyPressed);
+        ofEvents.keyReleased -= Poco::delegate(this, &HubRecorder::onKeyReleased);
+        ofEvents.mouseMoved -= Poco::delegate(this, &HubRecorder::onMouse);
+        ofEvents.mouseDragged -= Poco::delegate(this, &HubRecorder::onMouse);
+        ofEvents.mousePressed -= Poco::delegate(this, &HubRecorder::onMouse);
+        ofEvents.mouseReleased -= Poco::delegate(this, &HubRecorder::onMouse);
+    }
+    HubRecorder(const HubRecorder&) = delete;
+    HubRecorder& operator=(const HubRecorder&) = delete;
+
+    void onKeyPressed(const void*, ofKeyEventArgs& args) { pressed.push_back(args.key); }
+    void onKeyReleased(const void*, ofKeyEventArgs& args) { released.push_back(args.key); }
+    void onMouse(const void*, ofMouseEventArgs&) { ++mouseEvents; }
+
+    std::vector<int> pressed;
+    std::vector<int> released;
+    int mouseEvents = 0;
+};
+
+// ---- The table -------------------------------------------------------------------------------
+
+struct Row {
+    std::string name;
+    std::string result;           // what the row expects, shown with any failure
+    std::function<void()> check;  // feeds the input, then checks the result
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+// A circle drawn at hostile values, then an ordinary one: the ordinary one must come out exactly
+// as it did before, so nothing the hostile call left behind (the table, the vertex array, the GL
+// state) has been damaged.
+Row circleRow(std::string name, float x, float y, float radius, const std::string& result,
+              const std::function<void(const glwindow::Image&)>& expect) {
+    return {std::move(name), "no crash, no GL error, the next circle drawn as before; " + result,
+            [=] {
+                const auto ordinary = [] { ofCircle(100.0f, 100.0f, 10.0f); };
+                const glwindow::Image before = drawn(ordinary);
+                ASSERT_GT(ink(before), 0);
+                const glwindow::Image hostile = drawn([=] { ofCircle(x, y, radius); });
+                expect(hostile);
+                EXPECT_TRUE(sameImage(drawn(ordinary), before));
+            }};
+}
+
+// The filled circle of this radius at the centre of the window, for comparisons.
+glwindow::Image centredCircle(float radius) {
+    return drawn([=] { ofCircle(512.0f, 384.0f, radius); });
+}
+
+// A resolution request, then a filled circle: its fan must have the table's number of points.
+// ignored: the request is below 2 and changes nothing.
+Row resolutionRow(std::string name, int requested, int expected, bool ignored) {
+    std::string result =
+        ignored ? "ignored: circleResolution unchanged, the first circle still "
+                  "builds 22 points"
+                : "circleResolution " + std::to_string(expected) + " and a fan of that many points";
+    return {std::move(name), std::move(result), [=] {
+                const int before = currentStyle.circleResolution;
+                ofSetCircleResolution(requested);
+                EXPECT_EQ(currentStyle.circleResolution, ignored ? before : expected);
+                startFrame();
+                const GLuint triangles = trianglesDrawn([] { ofCircle(512.0f, 384.0f, 300.0f); });
+                const int points = currentStyle.circleResolution;
+                // 20 is the style's value before any table exists; no row here builds one of 20.
+                if (ignored && before == 20) {
+                    EXPECT_EQ(points, 22);
+                }
+                if (!ignored) {
+                    EXPECT_EQ(points, expected);
+                }
+                EXPECT_EQ(triangles, static_cast<GLuint>(points - 2));
+            }};
+}
+
+// A glyph code outside the font, drawn where a real glyph would ink and advance.
+Row characterRow(std::string name, int code) {
+    return {std::move(name), "no pixels drawn and the raster position unchanged", [=] {
+                startFrame();
+                glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glRasterPos2f(100.0f, 100.0f);
+                ASSERT_EQ(glInts(GL_CURRENT_RASTER_POSITION_VALID, 1)[0], GL_TRUE);
+                const std::vector<float> start = glFloats(GL_CURRENT_RASTER_POSITION, 4);
+                ofDrawBitmapCharacter(code);
+                EXPECT_EQ(glFloats(GL_CURRENT_RASTER_POSITION, 4), start);
+                EXPECT_EQ(ink(glwindow::read(0, 0, kWidth, kHeight)), 0);
+                // The same measurement sees a real glyph: it inks and moves 8 pixels right.
+                ofDrawBitmapCharacter('A');
+                EXPECT_EQ(glFloats(GL_CURRENT_RASTER_POSITION, 4)[0], start[0] + 8.0f);
+                EXPECT_GT(ink(glwindow::read(0, 0, kWidth, kHeight)), 0);
+                glPopClientAttrib();
+                ofSetColor(255, 255, 255);
+            }};
+}
+
+// A string drawn at (20, 40) must leave exactly the pixels the equivalent plain string leaves.
+Row stringRow(std::string name, std::string result, const std::function<std::string()>& text,
+              const std::function<std::string()>& equivalent) {
+    return {std::move(name), std::move(result), [=] {
+                const std::string hostile = text();
+                const std::string plain = equivalent();
+                const glwindow::Image expected = drawn([&] { ofDrawBitmapString(plain, 20, 40); });
+                ASSERT_GT(ink(expected), 0);
+                const glwindow::Image actual = drawn([&] { ofDrawBitmapString(hostile, 20, 40); });
+                EXPECT_TRUE(sameImage(actual, expected));
+            }};
+}
+
+// The pixel projection for a degenerate cached size: finite matrices, the ones for a size of
+// at least one pixel each way.
+Row setupScreenRow(std::string name, int width, int height) {
+    return {std::move(name), "every matrix element finite; the matrices of a 1-pixel dimension",
+            [=] {
+                std::vector<double> projection, modelview;
+                {
+                    CachedSize size(width, height);
+                    ofSetupScreen();
+                    projection = glwindow::getDoubles(GL_PROJECTION_MATRIX, 16);
+                    modelview = glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16);
+                }
+                EXPECT_TRUE(allFinite(projection));
+                EXPECT_TRUE(allFinite(modelview));
+                {
+                    CachedSize size(std::max(1, width), std::max(1, height));
+                    ofSetupScreen();
+                    EXPECT_EQ(projection, glwindow::getDoubles(GL_PROJECTION_MATRIX, 16));
+                    EXPECT_EQ(modelview, glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16));
+                }
+                EXPECT_EQ(ofGetWidth(), kWidth);
+                EXPECT_EQ(ofGetHeight(), kHeight);
+            }};
+}
+
+// Colour components far outside 0..255: the style and GL hold them clamped.
+Row colourRow(std::string name, int component, float clamped) {
+    return {
+        std::move(name),
+        "style colour clamped to " + std::to_string(static_cast<int>(clamped)) +
+            " (alpha 255 for three components), GL colour on the 0..1 scale",
+        [=] {
+            const float unit = clamped / 255.0f;
+            ofSetColor(component, component, component);
+            EXPECT_EQ(currentStyle.color.r, clamped);
+            EXPECT_EQ(currentStyle.color.g, clamped);
+            EXPECT_EQ(currentStyle.color.b, clamped);
+            EXPECT_EQ(currentStyle.color.a, 255.0f);
+            EXPECT_EQ(glFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{unit, unit, unit, 1}));
+            ofSetColor(component, component, component, component);
+            EXPECT_EQ(currentStyle.color.a, clamped);
+            EXPECT_EQ(glFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{unit, unit, unit, unit}));
+            ofSetColor(255, 255, 255);
+        }};
+}
+
+// A background far outside 0..255: stored unclamped (but finite); clearing to it gives the
+// clamped colour, because GL clamps.
+Row backgroundRow(std::string name, int component, uint32_t cleared) {
+    return {std::move(name),
+            "stored unclamped as component / 255 (finite), alpha 1; the window clears to " +
+                std::string(cleared == kWhite ? "white" : "black"),
+            [=] {
+                startFrame();
+                ofSetBackgroundAuto(false);  // clears at once
+                ofBackground(component, component, component);
+                const float* stored = ofBgColorPtr();
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_TRUE(std::isfinite(stored[i]));
+                    EXPECT_EQ(stored[i], static_cast<float>(component) / 255.0f);
+                }
+                EXPECT_EQ(stored[3], 1.0f);
+                const glwindow::Image image = glwindow::read(0, 0, kWidth, kHeight);
+                EXPECT_EQ(image.count(cleared), kWidth * kHeight);
+                ofSetBackgroundAuto(true);
+                ofBackground(200, 200, 200);
+            }};
+}
+
+// What ofLog writes to standard output, exactly.
+Row logRow(std::string name, int level, const std::string& message, const std::string& expected) {
+    return {std::move(name),
+            expected.empty()
+                ? "nothing written"
+                : "exactly " + std::to_string(expected.size()) + " bytes: " +
+                      (expected.size() > message.size() + 1 ? "prefix, " : "") + "message, newline",
+            [=] {
+                ::testing::internal::CaptureStdout();
+                ofLog(level, "%s", message.c_str());
+                const std::string written = ::testing::internal::GetCapturedStdout();
+                EXPECT_EQ(written.size(), expected.size());
+                EXPECT_TRUE(written == expected) << "first 80 bytes: " << written.substr(0, 80);
+            }};
+}
+
+// A 100 KB message of every printable byte, '%' among them: the text is passed through "%s", so
+// none of it is read as a conversion.
+std::string hundredKilobytes() {
+    std::string text(100 * 1024, ' ');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(32 + i % 95);
+    return text;
+}
+
+// ofRandom at non-finite bounds: the documented result, and how many generator values it drew.
+enum class Expect { NaN, PlusInfinity, MinusInfinity };
+Row randomRow(std::string name, float a, float b, Expect expect, int draws) {
+    const char* value = expect == Expect::NaN            ? "NaN"
+                        : expect == Expect::PlusInfinity ? "+inf"
+                                                         : "-inf";
+    return {std::move(name),
+            std::string(value) + ", drawing " + std::to_string(draws) + " generator value(s)", [=] {
+                constexpr unsigned kSeed = 12345;
+                srand(kSeed);
+                const int first = rand();
+                const int second = rand();
+                // +inf needs a nonzero generator value: inf * 0 is NaN.
+                ASSERT_NE(first, 0);
+                srand(kSeed);
+                const float result = ofRandom(a, b);
+                const int next = rand();
+                EXPECT_EQ(next, draws == 0 ? first : second);
+                if (expect == Expect::NaN) {
+                    EXPECT_TRUE(std::isnan(result)) << result;
+                } else {
+                    EXPECT_EQ(result, expect == Expect::PlusInfinity ? kInf : -kInf);
+                }
+            }};
+}
+
+std::vector<Row> rows() {
+    std::vector<Row> table;
+
+    // ---- Mouse input before the first frame (needs a window that has not drawn) ----
+    table.push_back(
+        {"MouseBeforeTheFirstFrame",
+         "dropped: no sketch call, no hub event, mouseX/mouseY and the drag button unchanged; "
+         "after the first frame a drag reports button 0 at its own position",
+         [] {
+             ofAppGlutWindow& window = glwindow::open();
+             if (window.getFrameNum() != 0) {
+                 GTEST_SKIP() << "needs a window that has not drawn yet (ctest runs rows alone)";
+             }
+             RecordingApp app;
+             app.mouseX = 11;
+             app.mouseY = 22;
+             Attached attached(&app);
+             HubRecorder hub;
+             ofAppGlutWindow::passive_motion_cb(INT_MIN, INT_MAX);
+             ofAppGlutWindow::motion_cb(-1, -1);
+             ofAppGlutWindow::mouse_cb(GLUT_RIGHT_BUTTON, GLUT_DOWN, 5, 6);
+             ofAppGlutWindow::mouse_cb(GLUT_RIGHT_BUTTON, GLUT_UP, 5, 6);
+             ofAppGlutWindow::mouse_cb(INT_MAX, INT_MIN, 7, 8);
+             ofAppGlutWindow::mouse_cb(-1, 2, INT_MIN, INT_MIN);
+             EXPECT_EQ(app.mouse.size(), 0u);
+             EXPECT_EQ(hub.mouseEvents, 0);
+             EXPECT_EQ(app.mouseX, 11);
+             EXPECT_EQ(app.mouseY, 22);
+
+             ofAppGlutWindow::display();
+             ASSERT_EQ(window.getFrameNum(), 1);
+             ofAppGlutWindow::motion_cb(30, 40);
+             EXPECT_EQ(app.mouse, (std::vector<MouseCall>{{"dragged", 30, 40, 0}}));
+             EXPECT_EQ(hub.mouseEvents, 1);
+             EXPECT_EQ(app.mouseX, 30);
+             EXPECT_EQ(app.mouseY, 40);
+         }});
+
+    // ---- Circles at non-finite, negative and huge values ----
+    const auto nothing = [](const glwindow::Image& image) { EXPECT_EQ(ink(image), 0); };
+    const auto unspecified = [](const glwindow::Image&) {};
+    table.push_back(circleRow("CircleWithNanRadius", 512, 384, kNan,
+                              "what GL draws for NaN vertices is unspecified", unspecified));
+    table.push_back(circleRow("CircleWithNanCentre", kNan, kNan, 10,
+                              "what GL draws for NaN vertices is unspecified", unspecified));
+    table.push_back(circleRow("CircleWithInfiniteRadius", 512, 384, kInf,
+                              "what GL draws for infinite vertices is unspecified", unspecified));
+    table.push_back(circleRow("CircleWithMinusInfiniteRadius", 512, 384, -kInf,
+                              "what GL draws for infinite vertices is unspecified", unspecified));
+    table.push_back(circleRow("CircleWithInfiniteCentre", kInf, -kInf, 10,
+                              "what GL draws for infinite vertices is unspecified", unspecified));
+    table.push_back(circleRow("CircleWithNegativeRadius", 512, 384, -50,
+                              "the same pixels as radius 50 (the 22-gon is point-symmetric)",
+                              [](const glwindow::Image& image) {
+                                  const glwindow::Image positive = centredCircle(50);
+                                  EXPECT_GT(ink(positive), 0);
+                                  EXPECT_TRUE(sameImage(image, positive));
+                              }));
+    table.push_back(circleRow("CircleWithZeroRadius", 512, 384, 0,
+                              "nothing drawn: a polygon of no area", nothing));
+    table.push_back(circleRow(
+        "CircleWithLargeRadius", 512, 384, 1e6f, "the whole window black: the polygon covers it",
+        [](const glwindow::Image& image) { EXPECT_EQ(image.count(kBlack), kWidth * kHeight); }));
+    // At 1e30 a float no longer holds the window's 512-pixel offset, and near FLT_MAX the
+    // projection overflows: GL gets vertices it cannot place to the pixel.
+    table.push_back(circleRow("CircleWithHugeRadius", 512, 384, 1e30f,
+                              "what GL draws at this scale is unspecified", unspecified));
+    table.push_back(circleRow("CircleWithMaximalRadius", 512, 384, FLT_MAX,
+                              "what GL draws at this scale is unspecified", unspecified));
+    table.push_back(circleRow("CircleWithHugeCentre", 1e30f, -1e30f, 10,
+                              "nothing drawn: the circle lies far outside the window", nothing));
+    table.push_back(circleRow("CircleWithHugeCentreAndRadius", -1e30f, 1e30f, 1e30f,
+                              "what GL draws at this scale is unspecified", unspecified));
+
+    // ---- Circle resolutions at and past the limits ----
+    table.push_back(resolutionRow("ResolutionIntMin", INT_MIN, 0, true));
+    table.push_back(resolutionRow("ResolutionMinusOne", -1, 0, true));
+    table.push_back(resolutionRow("ResolutionZero", 0, 0, true));
+    table.push_back(resolutionRow("ResolutionOne", 1, 0, true));
+    table.push_back(resolutionRow("ResolutionTwo", 2, 2, false));
+    table.push_back(resolutionRow("Resolution1023", 1023, 1023, false));
+    table.push_back(resolutionRow("Resolution1024", 1024, 1024, false));
+    table.push_back(resolutionRow("ResolutionIntMax", INT_MAX, 1024, false));
+
+    // ---- Glyph codes outside the font ----
+    table.push_back(characterRow("CharacterMinusOne", -1));
+    table.push_back(characterRow("Character256", 256));
+    table.push_back(characterRow("CharacterIntMax", INT_MAX));
+    table.push_back(characterRow("CharacterIntMin", INT_MIN));
+
+    // ---- Strings with NUL bytes, every byte, and a million characters ----
+    table.push_back(stringRow(
+        "StringWithEmbeddedNul", "the NUL skipped, the bytes after it still drawn: as ABCD",
+        [] { return std::string("AB\0CD", 5); }, [] { return std::string("ABCD"); }));
+    table.push_back(stringRow(
+        "StringOfEveryByte",
+        "only the line feed and 32..127 act: as a line feed followed by 32..127",
+        [] {
+            std::string text;
+            for (int byte = 0; byte < 256; ++byte) text += static_cast<char>(byte);
+            return text;
+        },
+        [] {
+            std::string text = "\n";
+            for (int byte = 32; byte < 128; ++byte) text += static_cast<char>(byte);
+            return text;
+        }));
+    // 10,000 lines of 99 characters: only the first 55 or so fit in the window, and lines that
+    // start below it draw nothing, so the whole string leaves what its first 60 lines leave.
+    const auto manyLines = [](int lines) {
+        std::string text;
+        text.reserve(static_cast<size_t>(lines) * 100);
+        for (int line = 0; line < lines; ++line) {
+            for (int column = 0; column < 99; ++column)
+                text += static_cast<char>(32 + (line + column) % 95);
+            text += '\n';
+        }
+        return text;
+    };
+    table.push_back(stringRow(
+        "StringOfAMillionCharacters",
+        "the lines that start in the window drawn, the rest nothing: as its first 60 lines",
+        [=] { return manyLines(10000); }, [=] { return manyLines(60); }));
+
+    // ---- The pixel projection for degenerate sizes ----
+    table.push_back(setupScreenRow("SetupScreenZeroByZero", 0, 0));
+    table.push_back(setupScreenRow("SetupScreenZeroWidth", 0, kHeight));
+    table.push_back(setupScreenRow("SetupScreenZeroHeight", kWidth, 0));
+    table.push_back(setupScreenRow("SetupScreenNegativeSize", INT_MIN, -1));
+
+    // ---- Colours and backgrounds at the ends of int ----
+    table.push_back(colourRow("SetColorIntMin", INT_MIN, 0.0f));
+    table.push_back(colourRow("SetColorIntMax", INT_MAX, 255.0f));
+    table.push_back(backgroundRow("BackgroundIntMin", INT_MIN, kBlack));
+    table.push_back(backgroundRow("BackgroundIntMax", INT_MAX, kWhite));
+
+    // ---- Log levels at the ends of int, and a long message ----
+    const std::string big = hundredKilobytes();
+    table.push_back(logRow("LogLevelIntMin", INT_MIN, "dropped", ""));
+    table.push_back(logRow("LogLevelIntMax", INT_MAX, "kept", "kept\n"));
+    table.push_back(logRow("LogHundredKilobytes", OF_ERROR, big, "OF_ERROR: " + big + "\n"));
+    table.push_back(logRow("LogHundredKilobytesLevelIntMax", INT_MAX, big, big + "\n"));
+
+    // ---- Random numbers between non-finite bounds ----
+    table.push_back(randomRow("RandomNanAndOne", kNan, 1, Expect::NaN, 1));
+    table.push_back(randomRow("RandomOneAndNan", 1, kNan, Expect::NaN, 1));
+    table.push_back(randomRow("RandomNanAndNan", kNan, kNan, Expect::NaN, 1));
+    table.push_back(randomRow("RandomZeroAndInfinity", 0, kInf, Expect::PlusInfinity, 1));
+    table.push_back(randomRow("RandomInfinityAndZero", kInf, 0, Expect::PlusInfinity, 1));
+    table.push_back(randomRow("RandomMinusInfinityAndZero", -kInf, 0, Expect::NaN, 1));
+    table.push_back(randomRow("RandomMinusInfinityAndInfinity", -kInf, kInf, Expect::NaN, 1));
+    table.push_back(randomRow("RandomInfinityAndInfinity", kInf, kInf, Expect::PlusInfinity, 0));
+    table.push_back(randomRow("RandomMinusInfinityTwice", -kInf, -kInf, Expect::MinusInfinity, 0));
+    table.push_back(randomRow("RandomFullFloatRange", -FLT_MAX, FLT_MAX, Expect::PlusInfinity, 1));
+
+    // ---- Window-system floods ----
+    table.push_back(
+        {"AThousandResizesInARow",
+         "each one reaches the sketch with the size already stored; the next frame's viewport "
+         "is the last size",
+         [] {
+             RecordingApp app;
+             std::vector<std::pair<int, int>> sent;
+             {
+                 Attached attached(&app);
+                 for (int i = 0; i < 1000; ++i) {
+                     // Sizes from 0 up to well past the screen, both dimensions hitting 0.
+                     sent.emplace_back(i * 37 % 2003, i * 53 % 1499);
+                     ofAppGlutWindow::resize_cb(sent.back().first, sent.back().second);
+                 }
+                 EXPECT_EQ(ofGetWidth(), sent.back().first);
+                 EXPECT_EQ(ofGetHeight(), sent.back().second);
+                 ofAppGlutWindow::display();
+                 EXPECT_EQ(
+                     glInts(GL_VIEWPORT, 4),
+                     (std::vector<int>{0, 0, sent.back().first, std::max(1, sent.back().second)}));
+                 ofAppGlutWindow::resize_cb(kWidth, kHeight);
+                 sent.emplace_back(kWidth, kHeight);
+             }
+             EXPECT_EQ(app.resized, sent);
+             EXPECT_EQ(app.resizesBeforeTheSizeWasStored, 0);
+         }});
+    table.push_back({"ResizeToTheIntLimits",
+                     "sizes whose float rounds past the int range read back saturated, and a "
+                     "frame at them stays finite",
+                     [] {
+                         {
+                             CachedSize huge(INT_MAX, INT_MIN);
+                             EXPECT_EQ(ofGetWidth(), INT_MAX);
+                             EXPECT_EQ(ofGetHeight(), INT_MIN);
+                             ofAppGlutWindow::display();
+                             EXPECT_TRUE(allFinite(glwindow::getDoubles(GL_PROJECTION_MATRIX, 16)));
+                             EXPECT_TRUE(allFinite(glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16)));
+                         }
+                         EXPECT_EQ(ofGetWidth(), kWidth);
+                     }});
+    table.push_back({"MinimisedWindow", "height 0: the next frame's viewport is 1024 by 1", [] {
+                         {
+                             CachedSize minimised(kWidth, 0);
+                             ofAppGlutWindow::display();
+                             EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, kWidth, 1}));
+                             EXPECT_TRUE(allFinite(glwindow::getDoubles(GL_PROJECTION_MATRIX, 16)));
+                         }
+                         EXPECT_EQ(ofGetHeight(), kHeight);
+                     }});
+    table.push_back(
+        {"TenThousandKeyEvents",
+         "every ordinary key (Escape only released) as its code 0..255, every special code "
+         "ORed with 256, negative and INT_MAX too, to the sketch and then the hub, in order",
+         [] {
+             RecordingApp app;
+             HubRecorder hub;
+             std::vector<int> pressed, released;
+             Attached attached(&app);
+             for (int key = 0; key < 256; ++key) {
+                 // Escape's press ends the process by design; its release does not.
+                 if (key != OF_KEY_ESC) {
+                     ofAppGlutWindow::keyboard_cb(static_cast<unsigned char>(key), INT_MIN, -1);
+                     pressed.push_back(key);
+                 }
+                 ofAppGlutWindow::keyboard_up_cb(static_cast<unsigned char>(key), INT_MAX, 0);
+                 released.push_back(key);
+             }
+             std::vector<int> codes = {INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX};
+             for (int code = -2400; code <= 2400; ++code) codes.push_back(code);
+             for (const int code : codes) {
+                 ofAppGlutWindow::special_key_cb(code, 0, 0);
+                 pressed.push_back(code | OF_SPECIAL_KEY_BASE);
+                 ofAppGlutWindow::special_key_up_cb(code, 0, 0);
+                 released.push_back(code | OF_SPECIAL_KEY_BASE);
+             }
+             ASSERT_GE(pressed.size() + released.size(), 10000u);
+             EXPECT_EQ(app.pressed, pressed);
+             EXPECT_EQ(app.released, released);
+             EXPECT_EQ(hub.pressed, pressed);
+             EXPECT_EQ(hub.released, released);
+             // The codes the key table documents, one at a time.
+             const std::pair<int, int> documented[] = {{1, 257},   {12, 268}, {100, 356},
+                                                       {108, 364}, {-1, -1},  {INT_MAX, INT_MAX}};
+             for (const auto& [code, key] : documented) {
+                 ofAppGlutWindow::special_key_cb(code, 0, 0);
+                 EXPECT_EQ(app.pressed.back(), key) << "special key " << code;
+             }
+             ofAppGlutWindow::keyboard_cb(255, 0, 0);
+             EXPECT_EQ(app.pressed.back(), 255) << "a high byte is unsigned";
+         }});
+    return table;
+}
+
+// ---- The test ------------------------------------------------------------------------------
+
+class HostileInput : public ::testing::TestWithParam<Row> {
+protected:
+    void SetUp() override {
+        glwindow::open();
+        glErrors();  // whatever opening the window left behind is not this row's
+    }
+};
+
+TEST_P(HostileInput, GetsTheDocumentedResult) {
+    SCOPED_TRACE(GetParam().result);
+    GetParam().check();
+    EXPECT_EQ(glErrors(), std::vector<GLenum>{});
+    EXPECT_EQ(ofGetWidth(), kWidth) << "the row left the cached size changed";
+    EXPECT_EQ(ofGetHeight(), kHeight) << "the row left the cached size changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileInput, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+}  // namespace

@@ -394,7 +394,8 @@ TEST(InputEscapeKey, IsDeliveredThenEndsTheProcessWithStatusZero) {
     EXPECT_EXIT(
         {
             bEchoToStderr = true;
-            new HubListener;  // stays on the hub until the process ends
+            static HubListener* listener = new HubListener;  // on the hub until the process ends
+            (void)listener;
             auto* app = new RecordingApp;
             ofRunApp(app);
             ofAppGlutWindow::startApp(app);

@@ -3,6 +3,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -52,4 +54,14 @@ void ofSeedRandom() {
     const uint32_t seed = static_cast<uint32_t>(now.tv_sec) ^ static_cast<uint32_t>(now.tv_usec) ^
                           static_cast<uint32_t>(getpid());
     srand(seed);
+}
+
+// ---- Conversion -----------------------------------------------------------------------------
+
+int ofTruncateToInt(float value) {
+    if (std::isnan(value)) return 0;
+    // 2^31 is the first float above INT_MAX; -2^31 itself is INT_MIN.
+    if (value >= 2147483648.0f) return INT_MAX;
+    if (value < -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
 }

@@ -1,4 +1,5 @@
-// ofMath: uniform random numbers over the C library's rand().
+// ofMath: uniform random numbers over the C library's rand(), and the float-to-int conversion
+// the runtime uses.
 //
 // The runner seeds the generator once at start; sketches then draw with ofRandom.
 #pragma once
@@ -12,3 +13,7 @@ float ofRandom(float a, float b);
 
 // Seeds rand() from the wall clock and the process id.
 void ofSeedRandom();
+
+// value truncated toward zero, saturated to the int range; NaN gives 0. A plain conversion of a
+// float outside the int range is undefined behaviour.
+int ofTruncateToInt(float value);
