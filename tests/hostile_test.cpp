@@ -9,9 +9,7 @@
 // (cached size 1024x768, no sketch attached, opaque white, automatic clearing on), so the binary
 // can also run them all in one process; the one row that needs a window that has not drawn yet
 // skips itself there.
-#define GL_GLEXT_PROTOTYPES  // glBeginQuery and friends, exported by Mesa's libGL
 #include <GL/freeglut.h>
-#include <GL/glext.h>
 #include <Poco/Delegate.h>
 #include <gtest/gtest.h>
 
@@ -94,19 +92,6 @@ std::vector<int> glInts(GLenum name, int count) {
 
 bool allFinite(const std::vector<double>& values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-// How many triangles GL assembled while draw ran: a filled circle of n points is a fan of n - 2.
-GLuint trianglesDrawn(const std::function<void()>& draw) {
-    GLuint query = 0;
-    glGenQueries(1, &query);
-    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-    draw();
-    glEndQuery(GL_PRIMITIVES_GENERATED);
-    GLuint count = 0;
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
-    glDeleteQueries(1, &query);
-    return count;
 }
 
 // The window's cached size, as a resize from GLUT sets it, for the rest of a row.
@@ -238,7 +223,8 @@ Row resolutionRow(std::string name, int requested, int expected, bool ignored) {
                 ofSetCircleResolution(requested);
                 EXPECT_EQ(currentStyle.circleResolution, ignored ? before : expected);
                 startFrame();
-                const GLuint triangles = trianglesDrawn([] { ofCircle(512.0f, 384.0f, 300.0f); });
+                const GLuint triangles =
+                    glwindow::primitivesDrawn([] { ofCircle(512.0f, 384.0f, 300.0f); });
                 const int points = currentStyle.circleResolution;
                 // 20 is the style's value before any table exists; no row here builds one of 20.
                 if (ignored && before == 20) {

@@ -6,9 +6,7 @@
 // after ofSetupOpenGL, and the first circle building its table); those cases run their checks
 // in a freshly started copy of this binary, so they hold whether ctest runs each case on its
 // own or the binary runs all of them in one process.
-#define GL_GLEXT_PROTOTYPES  // glBeginQuery and friends, exported by Mesa's libGL
 #include <GL/gl.h>
-#include <GL/glext.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
@@ -93,21 +91,6 @@ const float* vertexArray() {
     void* pointer = nullptr;
     glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
     return static_cast<const float*>(pointer);
-}
-
-// How many primitives GL assembled while draw ran: a triangle fan of n points makes n - 2
-// triangles, a line loop n lines. This is how the tests see how many points a circle had.
-template <class Draw>
-GLuint primitivesDrawn(Draw draw) {
-    GLuint query = 0;
-    glGenQueries(1, &query);
-    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-    draw();
-    glEndQuery(GL_PRIMITIVES_GENERATED);
-    GLuint count = 0;
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
-    glDeleteQueries(1, &query);
-    return count;
 }
 
 // The window as a sketch draws in it: full viewport, pixel projection, cleared to white.
@@ -474,7 +457,7 @@ TEST(CircleTable, FirstCircleBuilds22PointsEvenAfterIgnoredResolutions) {
         for (int ignored : {1, 0, -5, INT_MIN}) ofSetCircleResolution(ignored);
         checks.expectEq("style resolution after ignored calls", currentStyle.circleResolution, 20);
 
-        const GLuint triangles = primitivesDrawn([] { ofCircle(0.0f, 0.0f, 1.0f); });
+        const GLuint triangles = glwindow::primitivesDrawn([] { ofCircle(0.0f, 0.0f, 1.0f); });
         checks.expectEq("fan triangles of the first circle", triangles, 22 - 2);
         checks.expectEq("style resolution after the first circle", currentStyle.circleResolution,
                         22);
@@ -509,7 +492,8 @@ TEST_F(Drawing, CircleResolutionIsClampedIgnoredOrKept) {
         ofSetCircleResolution(c.request);
 
         EXPECT_EQ(currentStyle.circleResolution, c.rebuilt ? c.points : kUntouched);
-        EXPECT_EQ(primitivesDrawn([] { ofCircle(0.0f, 0.0f, 1.0f); }), GLuint(c.points - 2));
+        EXPECT_EQ(glwindow::primitivesDrawn([] { ofCircle(0.0f, 0.0f, 1.0f); }),
+                  GLuint(c.points - 2));
         EXPECT_TRUE(drawnVerticesAre(unitCircle(c.points)));
     }
 }
@@ -575,7 +559,7 @@ TEST_F(Drawing, OutlineCircleDrawsOnlyTheClosedRim) {
     ofNoFill();
 
     // A line loop: 22 lines, the last one closing the rim back to the first point.
-    EXPECT_EQ(primitivesDrawn([&] { ofCircle(x, y, radius); }), 22u);
+    EXPECT_EQ(glwindow::primitivesDrawn([&] { ofCircle(x, y, radius); }), 22u);
 
     const glwindow::Image image = glwindow::readWindow();
     int offRim = 0;

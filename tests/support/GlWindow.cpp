@@ -1,5 +1,7 @@
+#define GL_GLEXT_PROTOTYPES  // glBeginQuery and friends, exported by Mesa's libGL
 #include "GlWindow.h"
 
+#include <GL/glext.h>
 #include <GL/glut.h>
 
 #include <algorithm>
@@ -52,6 +54,18 @@ Image read(int x, int y, int width, int height) {
 }
 
 Image readWindow() { return read(0, 0, ofGetWidth(), ofGetHeight()); }
+
+GLuint primitivesDrawn(const std::function<void()>& draw) {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    draw();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+    glDeleteQueries(1, &query);
+    return count;
+}
 
 std::vector<double> getDoubles(GLenum name, int count) {
     std::vector<double> values(count);

@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class ofAppGlutWindow;
@@ -31,6 +32,10 @@ struct Image {
 // Reads the whole window (or the given rectangle, top-left origin) after glFinish.
 Image read(int x, int y, int width, int height);
 Image readWindow();
+
+// How many primitives GL assembled while draw ran: a triangle fan of n points makes n - 2
+// triangles, a line loop n lines. This is how tests see how many points a shape had.
+GLuint primitivesDrawn(const std::function<void()>& draw);
 
 // A GL matrix or vector query as a vector of doubles.
 std::vector<double> getDoubles(GLenum name, int count);
