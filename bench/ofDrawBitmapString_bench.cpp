@@ -11,12 +11,14 @@
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "AllocCounter.h"
 #include "benchSupport.h"
 #include "ofBitmapFont.h"
 #include "ofGraphics.h"
+#include "plainSketch.h"
 
 namespace {
 
@@ -35,21 +37,8 @@ void drawGlutString() {
 }
 
 void drawByHand() {
-    for (int i = 0; i < kBatch; ++i) {
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-        glPixelStorei(GL_UNPACK_SWAP_BYTES, 0);
-        glPixelStorei(GL_UNPACK_LSB_FIRST, 0);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glRasterPos2f(20.0f, 20.0f);
-        for (const char* c = kText; *c; ++c) {
-            const unsigned char* glyph = bmpChar_8x13_Map[static_cast<unsigned char>(*c)];
-            glBitmap(glyph[0], 14, 0.0f, 3.0f, static_cast<float>(glyph[0]), 0.0f, glyph + 1);
-        }
-        glPopClientAttrib();
-    }
+    const int length = static_cast<int>(strlen(kText));
+    for (int i = 0; i < kBatch; ++i) plain::drawText(kText, length, 20.0f, 20.0f);
 }
 
 struct Way {

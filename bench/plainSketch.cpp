@@ -132,6 +132,10 @@ void Frame::draw(const Model& model) {
     char status[32];
     const int count = static_cast<int>(model.particles().size());
     const int length = snprintf(status, sizeof status, "Particle Size: %d", count);
+    drawText(status, length, 20.0f, 20.0f);
+}
+
+void drawText(const char* text, int length, float x, float y) {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, 0);
     glPixelStorei(GL_UNPACK_LSB_FIRST, 0);
@@ -139,9 +143,9 @@ void Frame::draw(const Model& model) {
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glRasterPos2f(20.0f, 20.0f);
+    glRasterPos2f(x, y);
     for (int i = 0; i < length; ++i) {
-        const unsigned char* glyph = bmpChar_8x13_Map[static_cast<unsigned char>(status[i])];
+        const unsigned char* glyph = bmpChar_8x13_Map[static_cast<unsigned char>(text[i])];
         glBitmap(glyph[0], 14, 0.0f, 3.0f, static_cast<float>(glyph[0]), 0.0f, glyph + 1);
     }
     glPopClientAttrib();

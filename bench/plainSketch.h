@@ -37,6 +37,10 @@ private:
     float birthY_;
 };
 
+// text at (x, y) in the built-in 8x13 font, as plain glBitmap calls: the unpack modes the one-byte
+// rows need, one raster position, one glBitmap a character (no line breaks, no skipped bytes).
+void drawText(const char* text, int length, float x, float y);
+
 // The per-frame GL work of the demo, without the swap: viewport, clear to white, the pixel
 // projection (gluPerspective, gluLookAt, flip), black filled 22-point circles from client arrays,
 // and "Particle Size: N" at (20, 20) through glBitmap. Enables the vertex array on construction;
