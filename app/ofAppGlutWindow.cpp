@@ -102,6 +102,19 @@ void waitForFramePeriod() {
     usleep(static_cast<useconds_t>(std::min<int64_t>(micros, UINT32_MAX)));
 }
 
+// A key press or release: the sketch first, then the hub with the calling callback's record.
+void deliverKey(ofKeyEventArgs& record, int code, bool pressed) {
+    if (ofAppPtr) {
+        if (pressed) {
+            ofAppPtr->keyPressed(code);
+        } else {
+            ofAppPtr->keyReleased(code);
+        }
+    }
+    record.key = code;
+    (pressed ? ofEvents.keyPressed : ofEvents.keyReleased).notify(nullptr, record);
+}
+
 void updateFrameStatistics() {
     const float t = ofGetElapsedTimef();
     timeNow = t;
@@ -338,37 +351,27 @@ void ofAppGlutWindow::resize_cb(int width, int height) {
     nFramesSinceWindowResized = 0;
 }
 
+// The four key callbacks differ only in the code they deliver and the direction; each keeps its
+// own record, so a listener's record is never overwritten by another callback's.
 void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
     static ofKeyEventArgs keyEventArgs;
-    const int code = key;
-    if (ofAppPtr) ofAppPtr->keyPressed(code);
-    keyEventArgs.key = code;
-    ofEvents.keyPressed.notify(nullptr, keyEventArgs);
-    if (code == OF_KEY_ESC) exitApp();
+    deliverKey(keyEventArgs, key, true);
+    if (key == OF_KEY_ESC) exitApp();
 }
 
 void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
     static ofKeyEventArgs keyEventArgs;
-    const int code = key;
-    if (ofAppPtr) ofAppPtr->keyReleased(code);
-    keyEventArgs.key = code;
-    ofEvents.keyReleased.notify(nullptr, keyEventArgs);
+    deliverKey(keyEventArgs, key, false);
 }
 
 void ofAppGlutWindow::special_key_cb(int key, int, int) {
     static ofKeyEventArgs keyEventArgs;
-    const int code = key | OF_SPECIAL_KEY_BASE;
-    if (ofAppPtr) ofAppPtr->keyPressed(code);
-    keyEventArgs.key = code;
-    ofEvents.keyPressed.notify(nullptr, keyEventArgs);
+    deliverKey(keyEventArgs, key | OF_SPECIAL_KEY_BASE, true);
 }
 
 void ofAppGlutWindow::special_key_up_cb(int key, int, int) {
     static ofKeyEventArgs keyEventArgs;
-    const int code = key | OF_SPECIAL_KEY_BASE;
-    if (ofAppPtr) ofAppPtr->keyReleased(code);
-    keyEventArgs.key = code;
-    ofEvents.keyReleased.notify(nullptr, keyEventArgs);
+    deliverKey(keyEventArgs, key | OF_SPECIAL_KEY_BASE, false);
 }
 
 void ofAppGlutWindow::passive_motion_cb(int x, int y) {
