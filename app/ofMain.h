@@ -8,6 +8,8 @@
 #include "ofConstants.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofImage.h"
 #include "ofMath.h"
+#include "ofTrueTypeFont.h"
 #include "ofTypes.h"
 #include "ofUtils.h"
