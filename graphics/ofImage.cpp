@@ -1,8 +1,8 @@
 #include "ofImage.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <fcntl.h>
+#include <pixman.h>
 #include <sys/stat.h>
 #include <turbojpeg.h>
 #include <unistd.h>
@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -214,6 +216,62 @@ bool saveJpeg(const std::string& path, const unsigned char* pixels, int width, i
     return written;
 }
 
+// ---- Scaling through pixman ----------------------------------------------------------------
+
+// pixman's format for each layout, byte order as in memory on a little-endian machine (the
+// formats name the bits of a pixel value, highest first).
+pixman_format_code_t pixmanFormat(ofImageType type) {
+    return type == OF_IMAGE_GRAYSCALE ? PIXMAN_a8
+           : type == OF_IMAGE_COLOR   ? PIXMAN_b8g8r8
+                                      : PIXMAN_a8b8g8r8;
+}
+
+// Copies packed rows into rows padded to a multiple of 4 bytes (pixman's stride rule), or back.
+void repack(const unsigned char* from, size_t fromStride, unsigned char* to, size_t toStride,
+            size_t rowBytes, int rows) {
+    for (int r = 0; r < rows; ++r) std::memcpy(to + r * toStride, from + r * fromStride, rowBytes);
+}
+
+// Resamples source (w x h) to target (tw x th): bilinear when enlarging; when shrinking, a box
+// average over each target pixel's footprint (pixman's separable convolution), so detail is
+// averaged rather than skipped. Edges repeat outwards rather than wrapping.
+bool scalePixels(const std::vector<unsigned char>& source, int w, int h, ofImageType type,
+                 std::vector<unsigned char>& target, int tw, int th) {
+    const size_t rowIn = static_cast<size_t>(w) * type, rowOut = static_cast<size_t>(tw) * type;
+    const size_t strideIn = (rowIn + 3) & ~size_t{3}, strideOut = (rowOut + 3) & ~size_t{3};
+    std::vector<uint32_t> in(strideIn / 4 * h), out(strideOut / 4 * th);
+    repack(source.data(), rowIn, reinterpret_cast<unsigned char*>(in.data()), strideIn, rowIn, h);
+    pixman_image_t* from = pixman_image_create_bits(pixmanFormat(type), w, h, in.data(),
+                                                    static_cast<int>(strideIn));
+    pixman_image_t* to = pixman_image_create_bits(pixmanFormat(type), tw, th, out.data(),
+                                                  static_cast<int>(strideOut));
+    const bool ok = from && to;
+    if (ok) {
+        const double sx = static_cast<double>(w) / tw, sy = static_cast<double>(h) / th;
+        pixman_transform_t transform;
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
+        pixman_image_set_transform(from, &transform);
+        pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
+        if (sx <= 1.0 && sy <= 1.0) {
+            pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        } else {
+            int n = 0;
+            pixman_fixed_t* params = pixman_filter_create_separable_convolution(
+                &n, pixman_double_to_fixed(std::max(1.0, sx)), pixman_double_to_fixed(std::max(1.0, sy)),
+                PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+            pixman_image_set_filter(from, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
+            std::free(params);
+        }
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, tw, th);
+    }
+    if (from) pixman_image_unref(from);
+    if (to) pixman_image_unref(to);
+    if (!ok) return false;
+    target.resize(rowOut * th);
+    repack(reinterpret_cast<unsigned char*>(out.data()), strideOut, target.data(), rowOut, rowOut, th);
+    return true;
+}
+
 }  // namespace
 
 // ---- Lifetime -------------------------------------------------------------------------------
@@ -375,14 +433,9 @@ bool ofImage::resize(int w, int h) {
         return false;
     }
     if (w == width && h == height) return true;
-    std::vector<unsigned char> scaled(static_cast<size_t>(w) * h * type);
-    pushPackedPixelStore();
-    const GLint status = gluScaleImage(glFormat(type), width, height, GL_UNSIGNED_BYTE,
-                                       pixels.data(), w, h, GL_UNSIGNED_BYTE, scaled.data());
-    glPopClientAttrib();
-    if (status != 0) {
-        ofLog(OF_ERROR, "ofImage: cannot resize: %s",
-              reinterpret_cast<const char*>(gluErrorString(static_cast<GLenum>(status))));
+    std::vector<unsigned char> scaled;
+    if (!scalePixels(pixels, width, height, type, scaled, w, h)) {
+        ofLog(OF_ERROR, "ofImage: cannot resize to %d x %d: pixman failed", w, h);
         return false;
     }
     width = w;

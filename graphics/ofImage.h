@@ -19,7 +19,7 @@
 // nothing and saves nothing.
 //
 // Loading, saving and the pixel calls need no GL context and may run before the window exists;
-// draw, grabScreen and resize need the context's thread.
+// draw and grabScreen need the context's thread.
 #pragma once
 
 #include <cstddef>
@@ -91,8 +91,9 @@ public:
     // Marks the pixels changed: the next draw uploads them to the texture again.
     void update();
 
-    // Scales the pixels to width x height (GLU's box-filter gluScaleImage). Fails for a size of
-    // 0 or less or beyond the limits, and for an empty image.
+    // Scales the pixels to width x height through pixman: bilinear when enlarging, averaging
+    // each new pixel's footprint when shrinking. Fails for a size of 0 or less or beyond the
+    // limits, and for an empty image.
     bool resize(int width, int height);
 
     // Replaces the image with the RGB pixels of the window rectangle whose top-left corner is
