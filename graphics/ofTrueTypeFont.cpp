@@ -434,13 +434,17 @@ void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
     }
     font.upload();
 
+    // With blending off the glyphs still need their coverage blended in. The blend function is
+    // set only when it differs and left set afterwards: it has no effect while blending is off,
+    // and changing it back and forth makes Mesa switch pipelines twice a string.
     const GLboolean blending = glIsEnabled(GL_BLEND);
-    GLint source = GL_ONE, destination = GL_ZERO;
     if (!blending) {
+        GLint source = 0, destination = 0;
         glGetIntegerv(GL_BLEND_SRC_RGB, &source);
         glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+        if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
     GLint bound = 0;
@@ -455,8 +459,5 @@ void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     if (!texturing) glDisable(GL_TEXTURE_2D);
-    if (!blending) {
-        glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
-        glDisable(GL_BLEND);
-    }
+    if (!blending) glDisable(GL_BLEND);
 }

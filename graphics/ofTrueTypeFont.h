@@ -83,8 +83,10 @@ public:
     // maximal invalid part; nothing past text's end is ever read; the first such text a font
     // sees is reported in one OF_ERROR line (not every frame). With GL blending off the glyphs
     // are blended over what is there (source alpha, one minus source alpha) and blending is off
-    // again afterwards; with it on, the sketch's blend function is used as it stands. The GL
-    // state is left as it was found. Text whose glyphs are all in the atlas allocates nothing.
+    // again afterwards, the blend function left at that pair (it acts only once a sketch turns
+    // blending on, and a sketch that does sets its own); with blending on, the sketch's blend
+    // function is used as it stands. Everything else of the GL state is left as it was found.
+    // Text whose glyphs are all in the atlas allocates nothing.
     void drawString(std::string_view text, float x, float y) const;
 
     // The GL texture of the glyph atlas (0 before the first draw or when not loaded), and its
