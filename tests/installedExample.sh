@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
-# Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketch against it
-# (through the CMake package, and once more through pkg-config), then runs it on a private
-# virtual display and checks that its snapshot is a real picture.
+# Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketches against it
+# (through the CMake package, and once more through pkg-config), then runs them on a private
+# virtual display and checks that their snapshots are real pictures, and that the pictures
+# example saved the PNG it promises.
 set -euo pipefail
 (($# == 2)) || { echo "usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR" >&2; exit 2; }
 build=$1
@@ -27,3 +28,23 @@ colours=$(convert "$work/orbits.png" -format '%k' info:)
 echo "snapshot $size with $colours colours"
 [[ $size == 640x480 ]] || { echo "unexpected snapshot size $size" >&2; exit 1; }
 ((colours > 10)) || { echo "the snapshot is nearly blank" >&2; exit 1; }
+
+# The pictures example: images and TrueType text, both ways, run in the work folder (it writes
+# its painted picture and its shot there).
+cmake -S "$source/examples/pictures" -B "$work/pictures" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/pictures" >/dev/null
+echo "built with the CMake package: $work/pictures/pictures"
+PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" c++ -std=c++17 -o "$work/pictures-pc" \
+  "$source/examples/pictures/main.cpp" $(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs ofruntime)
+echo "built with pkg-config: $work/pictures-pc"
+font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || echo /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+(cd "$work" && env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/pictures.png" \
+  "$work/pictures/pictures" "$font" "$work/pictures-shot.png")
+for picture in "$work/pictures.png" "$work/pictures-shot.png"; do
+  [[ -s $picture ]] || { echo "no picture at $picture" >&2; exit 1; }
+  size=$(identify -format '%wx%h' "$picture")
+  colours=$(convert "$picture" -format '%k' info:)
+  echo "$(basename "$picture") $size with $colours colours"
+  [[ $size == 640x480 ]] || { echo "unexpected size $size of $picture" >&2; exit 1; }
+  ((colours > 100)) || { echo "$picture is nearly blank" >&2; exit 1; }
+done
