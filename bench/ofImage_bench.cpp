@@ -38,7 +38,9 @@ std::vector<unsigned char> picture(int width, int height, int channels) {
                 const int base = c == 3 ? 255 : (x * (c + 1) + y * (3 - c)) * 255 / (4 * width);
                 const int value = base + static_cast<int>((state >> 16) % 17) - 8;
                 pixels[(static_cast<size_t>(y) * width + x) * channels + c] =
-                    static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
+                    static_cast<unsigned char>(value < 0     ? 0
+                                               : value > 255 ? 255
+                                                             : value);
             }
     return pixels;
 }

@@ -4,9 +4,9 @@
 // strings followed by glFinish inside the timed region; each iteration runs one batch of each in
 // a rotating order. N = 1 is the demo's case, one status line a frame; N = 25, the bitmap
 // benchmark's batch, favours the bitmap font: Mesa gathers consecutive glBitmap calls into one
-// cached texture and draws them as one quad at the flush, 25 strings at one place included. Counters: <way>_us per string (mean) and truetype/bitmap, the median over
-// the iterations of the batch-time ratio. scripts/bench runs it rasterising and with
-// LP_NO_RAST=1.
+// cached texture and draws them as one quad at the flush, 25 strings at one place included.
+// Counters: <way>_us per string (mean) and truetype/bitmap, the median over the iterations of the
+// batch-time ratio. scripts/bench runs it rasterising and with LP_NO_RAST=1.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -57,6 +57,11 @@ void BM_TrueTypeStatusText(benchmark::State& state) {
     state.counters["bitmap_us"] = ns[1] / strings / 1000.0;
     state.counters["truetype/bitmap"] = ratio.median();
 }
-BENCHMARK(BM_TrueTypeStatusText)->Arg(1)->Arg(25)->MinTime(3.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrueTypeStatusText)
+    ->Arg(1)
+    ->Arg(25)
+    ->MinTime(3.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -110,8 +110,8 @@ bool endsWith(const std::string& text, const char* ending) {
 // Whether width x height lies within the decoding limits; error says why not.
 bool sizeAllowed(long long width, long long height, std::string& error) {
     if (width <= 0 || height <= 0) {
-        error = "size " + std::to_string(width) + " x " + std::to_string(height) +
-                " is not positive";
+        error =
+            "size " + std::to_string(width) + " x " + std::to_string(height) + " is not positive";
         return false;
     }
     if (width > OF_IMAGE_MAX_SIDE || height > OF_IMAGE_MAX_SIDE ||
@@ -129,15 +129,11 @@ bool validType(ofImageType type) {
 }
 
 GLenum glFormat(ofImageType type) {
-    return type == OF_IMAGE_GRAYSCALE ? GL_LUMINANCE
-           : type == OF_IMAGE_COLOR   ? GL_RGB
-                                      : GL_RGBA;
+    return type == OF_IMAGE_GRAYSCALE ? GL_LUMINANCE : type == OF_IMAGE_COLOR ? GL_RGB : GL_RGBA;
 }
 
 GLint glInternalFormat(ofImageType type) {
-    return type == OF_IMAGE_GRAYSCALE ? GL_LUMINANCE8
-           : type == OF_IMAGE_COLOR   ? GL_RGB8
-                                      : GL_RGBA8;
+    return type == OF_IMAGE_GRAYSCALE ? GL_LUMINANCE8 : type == OF_IMAGE_COLOR ? GL_RGB8 : GL_RGBA8;
 }
 
 // Tight rows for the pixel transfers that follow, the caller's modes saved; pair with
@@ -241,15 +237,16 @@ bool scalePixels(const std::vector<unsigned char>& source, int w, int h, ofImage
     const size_t strideIn = (rowIn + 3) & ~size_t{3}, strideOut = (rowOut + 3) & ~size_t{3};
     std::vector<uint32_t> in(strideIn / 4 * h), out(strideOut / 4 * th);
     repack(source.data(), rowIn, reinterpret_cast<unsigned char*>(in.data()), strideIn, rowIn, h);
-    pixman_image_t* from = pixman_image_create_bits(pixmanFormat(type), w, h, in.data(),
-                                                    static_cast<int>(strideIn));
+    pixman_image_t* from =
+        pixman_image_create_bits(pixmanFormat(type), w, h, in.data(), static_cast<int>(strideIn));
     pixman_image_t* to = pixman_image_create_bits(pixmanFormat(type), tw, th, out.data(),
                                                   static_cast<int>(strideOut));
     const bool ok = from && to;
     if (ok) {
         const double sx = static_cast<double>(w) / tw, sy = static_cast<double>(h) / th;
         pixman_transform_t transform;
-        pixman_transform_init_scale(&transform, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(sx),
+                                    pixman_double_to_fixed(sy));
         pixman_image_set_transform(from, &transform);
         pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
         if (sx <= 1.0 && sy <= 1.0) {
@@ -257,8 +254,9 @@ bool scalePixels(const std::vector<unsigned char>& source, int w, int h, ofImage
         } else {
             int n = 0;
             pixman_fixed_t* params = pixman_filter_create_separable_convolution(
-                &n, pixman_double_to_fixed(std::max(1.0, sx)), pixman_double_to_fixed(std::max(1.0, sy)),
-                PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+                &n, pixman_double_to_fixed(std::max(1.0, sx)),
+                pixman_double_to_fixed(std::max(1.0, sy)), PIXMAN_KERNEL_LINEAR,
+                PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
             pixman_image_set_filter(from, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
             std::free(params);
         }
@@ -268,7 +266,8 @@ bool scalePixels(const std::vector<unsigned char>& source, int w, int h, ofImage
     if (to) pixman_image_unref(to);
     if (!ok) return false;
     target.resize(rowOut * th);
-    repack(reinterpret_cast<unsigned char*>(out.data()), strideOut, target.data(), rowOut, rowOut, th);
+    repack(reinterpret_cast<unsigned char*>(out.data()), strideOut, target.data(), rowOut, rowOut,
+           th);
     return true;
 }
 
@@ -353,9 +352,11 @@ bool ofImage::loadImage(const unsigned char* bytes, size_t size, const std::stri
     bool ok = false;
     if (!bytes || size == 0)
         error = "no data";
-    else if (size >= sizeof kPngSignature && std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0)
+    else if (size >= sizeof kPngSignature &&
+             std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0)
         ok = ofDecodePng(bytes, size, decoded, error);
-    else if (size >= sizeof kJpegSignature && std::memcmp(bytes, kJpegSignature, sizeof kJpegSignature) == 0)
+    else if (size >= sizeof kJpegSignature &&
+             std::memcmp(bytes, kJpegSignature, sizeof kJpegSignature) == 0)
         ok = decodeJpeg(bytes, size, decoded, error);
     else
         error = "neither a PNG nor a JPEG file";
@@ -419,9 +420,7 @@ bool ofImage::setFromPixels(const unsigned char* source, int w, int h, ofImageTy
 }
 
 unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
-const unsigned char* ofImage::getPixels() const {
-    return pixels.empty() ? nullptr : pixels.data();
-}
+const unsigned char* ofImage::getPixels() const { return pixels.empty() ? nullptr : pixels.data(); }
 
 void ofImage::update() { bTextureStale = true; }
 
@@ -454,7 +453,9 @@ bool ofImage::grabScreen(int x, int y, int w, int h) {
     const long long right = std::min<long long>(static_cast<long long>(x) + w, windowWidth);
     const long long bottom = std::min<long long>(static_cast<long long>(y) + h, windowHeight);
     if (w <= 0 || h <= 0 || left >= right || top >= bottom) {
-        ofLog(OF_ERROR, "ofImage: cannot grab the screen: the rectangle %d, %d, %d x %d lies outside the %d x %d window",
+        ofLog(OF_ERROR,
+              "ofImage: cannot grab the screen: the rectangle %d, %d, %d x %d lies outside the %d "
+              "x %d window",
               x, y, w, h, windowWidth, windowHeight);
         return false;
     }
@@ -480,8 +481,9 @@ void ofImage::upload() const {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (width > largest || height > largest) {
-        ofLog(OF_WARNING, "ofImage: %d x %d is larger than this GL's textures (%d a side): not drawn",
-              width, height, largest);
+        ofLog(OF_WARNING,
+              "ofImage: %d x %d is larger than this GL's textures (%d a side): not drawn", width,
+              height, largest);
         bTextureStale = false;  // said once, until the pixels change
         bTooLarge = true;
         return;

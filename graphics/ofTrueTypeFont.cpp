@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ofUtils.h"
 #include "ofUtf8.h"
+#include "ofUtils.h"
 
 namespace {
 
@@ -26,11 +26,14 @@ struct FreeTypeError {
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {v, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST {0, nullptr}};
+#define FT_ERROR_END_LIST \
+    { 0, nullptr }        \
+    }                     \
+    ;
 const FreeTypeError freeTypeErrors[] =
 #include FT_ERRORS_H
 
-const char* freeTypeMessage(FT_Error error) {
+    const char * freeTypeMessage(FT_Error error) {
     for (const FreeTypeError* e = freeTypeErrors; e->message; ++e)
         if (e->code == error) return e->message;
     return "unknown FreeType error";
@@ -76,7 +79,7 @@ struct ofTrueTypeFont::Impl {
     bool reportedBadText = false;  // the one OF_ERROR for text that is not UTF-8 has been written
     bool reportedFullAtlas = false;
 
-    std::vector<Glyph> glyphs;  // rendered glyphs, in the order they were added
+    std::vector<Glyph> glyphs;                  // rendered glyphs, in the order they were added
     std::unordered_map<char32_t, int> glyphOf;  // character -> glyphs index, beyond ASCII
     int asciiGlyph[128];  // character -> glyphs index for ASCII, -1 where not rendered
 
@@ -88,8 +91,8 @@ struct ofTrueTypeFont::Impl {
     int shelfY = 0;       // top of the current shelf
     int shelfHeight = 0;  // tallest glyph on it so far
     GLuint texture = 0;
-    int textureHeight = 0;         // atlas height the texture was created with (0: none)
-    int dirtyTop = 0;              // atlas rows [dirtyTop, dirtyBottom) not yet uploaded
+    int textureHeight = 0;  // atlas height the texture was created with (0: none)
+    int dirtyTop = 0;       // atlas rows [dirtyTop, dirtyBottom) not yet uploaded
     int dirtyBottom = 0;
 
     std::vector<float> vertices;  // x, y, s, t for each corner of each glyph quad; reused
@@ -166,11 +169,13 @@ bool ofTrueTypeFont::Impl::open(const std::string& fontPath, int pixelSize, bool
     kerning = FT_HAS_KERNING(face);
     lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
     // Wide enough for the first fill to come out roughly square.
-    atlasWidth = std::min(OF_TTF_MAX_ATLAS_SIDE, std::max(64, nextPowerOfTwo(10 * (pixelSize + 2))));
+    atlasWidth =
+        std::min(OF_TTF_MAX_ATLAS_SIDE, std::max(64, nextPowerOfTwo(10 * (pixelSize + 2))));
     atlasHeight = std::min(OF_TTF_MAX_ATLAS_SIDE, nextPowerOfTwo(pixelSize + 2 * kPadding));
     atlas.assign(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
     shelfX = shelfY = shelfHeight = 0;
-    for (int code = kFirstFillFrom; code <= kFirstFillTo; ++code) glyphFor(static_cast<char32_t>(code));
+    for (int code = kFirstFillFrom; code <= kFirstFillTo; ++code)
+        glyphFor(static_cast<char32_t>(code));
     glyphFor(kReplacement);
     return true;
 }
@@ -200,14 +205,16 @@ int ofTrueTypeFont::Impl::glyphFor(char32_t code) {
 bool ofTrueTypeFont::Impl::render(char32_t code, Glyph& glyph) {
     glyph.index = FT_Get_Char_Index(face, code);  // 0, the missing-glyph box, if absent
     const FT_Int32 flags =
-        FT_LOAD_RENDER | (antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+        FT_LOAD_RENDER |
+        (antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
     if (FT_Load_Glyph(face, glyph.index, flags)) return false;
     const FT_GlyphSlot slot = face->glyph;
     glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     const FT_Bitmap& bitmap = slot->bitmap;
-    const bool supported = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    const bool supported =
+        bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
     if (!supported || bitmap.width == 0 || bitmap.rows == 0) return true;
     return place(glyph, bitmap);
 }
@@ -228,7 +235,9 @@ bool ofTrueTypeFont::Impl::place(Glyph& glyph, const FT_Bitmap& bitmap) {
     while (shelfY + cellHeight > atlasHeight) {
         if (atlasHeight >= OF_TTF_MAX_ATLAS_SIDE) {
             if (!reportedFullAtlas)
-                ofLog(OF_WARNING, "ofTrueTypeFont: %s at size %d: the glyph atlas is full; new characters draw nothing",
+                ofLog(OF_WARNING,
+                      "ofTrueTypeFont: %s at size %d: the glyph atlas is full; new characters draw "
+                      "nothing",
                       path.c_str(), size);
             reportedFullAtlas = true;
             return false;
@@ -243,13 +252,15 @@ bool ofTrueTypeFont::Impl::place(Glyph& glyph, const FT_Bitmap& bitmap) {
     for (int row = 0; row < height; ++row) {
         const unsigned char* source =
             bitmap.buffer + static_cast<size_t>(bitmap.pitch < 0 ? height - 1 - row : row) * pitch;
-        unsigned char* target = &atlas[static_cast<size_t>(glyph.atlasY + row) * atlasWidth + glyph.atlasX];
+        unsigned char* target =
+            &atlas[static_cast<size_t>(glyph.atlasY + row) * atlasWidth + glyph.atlasX];
         for (int column = 0; column < width; ++column) {
             if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
                 target[column] = (source[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
             else
                 target[column] = static_cast<unsigned char>(
-                    bitmap.num_grays == 256 ? source[column] : source[column] * 255 / (bitmap.num_grays - 1));
+                    bitmap.num_grays == 256 ? source[column]
+                                            : source[column] * 255 / (bitmap.num_grays - 1));
         }
     }
     shelfX += cellWidth;
@@ -287,8 +298,8 @@ void ofTrueTypeFont::Impl::upload() {
                      GL_UNSIGNED_BYTE, atlas.data());
         textureHeight = atlasHeight;
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop, atlasWidth, dirtyBottom - dirtyTop,
-                        GL_ALPHA, GL_UNSIGNED_BYTE, &atlas[static_cast<size_t>(dirtyTop) * atlasWidth]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop, atlasWidth, dirtyBottom - dirtyTop, GL_ALPHA,
+                        GL_UNSIGNED_BYTE, &atlas[static_cast<size_t>(dirtyTop) * atlasWidth]);
     }
     glPopClientAttrib();
     dirtyTop = atlasHeight;
@@ -298,7 +309,8 @@ void ofTrueTypeFont::Impl::upload() {
 float ofTrueTypeFont::Impl::kern(int previous, int next) const {
     if (!kerning || previous < 0) return 0.0f;
     FT_Vector delta;
-    if (FT_Get_Kerning(face, glyphs[previous].index, glyphs[next].index, FT_KERNING_DEFAULT, &delta))
+    if (FT_Get_Kerning(face, glyphs[previous].index, glyphs[next].index, FT_KERNING_DEFAULT,
+                       &delta))
         return 0.0f;
     return static_cast<float>(delta.x) / 64.0f;
 }

@@ -152,7 +152,8 @@ TEST(MediaFrame, DrawingAnImageAndACachedStringAllocatesNothing) {
     ASSERT_TRUE(image.allocate(64, 48, OF_IMAGE_COLOR_ALPHA));
     ofTrueTypeFont font;
     ASSERT_TRUE(font.loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20));
-    const std::string status = "Particle Size: 200 \xE2\x82\xAC";  // one glyph beyond the first fill
+    const std::string status =
+        "Particle Size: 200 \xE2\x82\xAC";  // one glyph beyond the first fill
     const auto frame = [&] {
         image.draw(10, 10);
         image.draw(100, 10, 128, 96);

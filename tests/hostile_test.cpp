@@ -403,7 +403,8 @@ const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 std::vector<unsigned char> fileBytes(const std::string& path) {
     std::vector<unsigned char> bytes;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) bytes.push_back(static_cast<unsigned char>(c));
+        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
+            bytes.push_back(static_cast<unsigned char>(c));
         std::fclose(f);
     }
     return bytes;
@@ -423,7 +424,8 @@ public:
         char name[] = "/tmp/hostile_files.XXXXXX";
         dir_ = mkdtemp(name);
         std::vector<unsigned char> pixels(64 * 64 * 3);
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7 % 251);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<unsigned char>(i * 7 % 251);
         ofImage image;
         image.setFromPixels(pixels.data(), 64, 64, OF_IMAGE_COLOR);
         image.saveImage(path("good.png"));
@@ -459,7 +461,8 @@ private:
     static std::vector<unsigned char> claimingPng(std::vector<unsigned char> png, uint32_t width,
                                                   uint32_t height) {
         auto put32 = [&](size_t at, uint32_t value) {
-            for (int i = 0; i < 4; ++i) png[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+            for (int i = 0; i < 4; ++i)
+                png[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
         };
         put32(16, width);  // signature (8), length (4), "IHDR" (4), then width and height
         put32(20, height);
@@ -508,8 +511,9 @@ void expectOneErrorLine(const std::string& printed, const std::vector<std::strin
 // the image empty, and drawing it draws nothing.
 Row imageRow(std::string name, std::vector<std::string> mentions,
              const std::function<bool(ofImage&)>& call) {
-    return {std::move(name), "false, one OF_ERROR line with the name and the reason, the image "
-                             "empty and drawing nothing",
+    return {std::move(name),
+            "false, one OF_ERROR line with the name and the reason, the image "
+            "empty and drawing nothing",
             [=] {
                 ofImage image;
                 bool result = true;
@@ -526,8 +530,9 @@ Row imageRow(std::string name, std::vector<std::string> mentions,
                               image.draw(10, 10, 500, 500);
                           })),
                           0);
-                EXPECT_EQ(printedBy([&] { image.saveImage(badFiles().path("never.png")); })
-                              .rfind("OF_ERROR: ", 0),
+                EXPECT_EQ(printedBy([&] {
+                              image.saveImage(badFiles().path("never.png"));
+                          }).rfind("OF_ERROR: ", 0),
                           0u);
             }};
 }
@@ -541,8 +546,9 @@ Row loadRow(std::string name, const std::string& file, const std::string& reason
 // A font load that must be refused: false, one OF_ERROR line naming the file and the reason,
 // the font not loaded, measuring 0 and drawing nothing.
 Row fontRow(std::string name, const std::string& path, int size, const std::string& reason) {
-    return {std::move(name), "false, one OF_ERROR line with the file and the reason, the font "
-                             "not loaded, measuring 0 and drawing nothing",
+    return {std::move(name),
+            "false, one OF_ERROR line with the file and the reason, the font "
+            "not loaded, measuring 0 and drawing nothing",
             [=] {
                 ofTrueTypeFont font;
                 bool result = true;
@@ -578,7 +584,8 @@ Row utf8Row(std::string name, std::string bad, int replacements) {
                 const std::string printed =
                     printedBy([&] { image = drawn([&] { font.drawString(view, 20, 40); }); });
                 expectOneErrorLine(printed, {kDejaVu, "not valid UTF-8"});
-                const glwindow::Image expected = drawn([&] { font.drawString(equivalent, 20, 40); });
+                const glwindow::Image expected =
+                    drawn([&] { font.drawString(equivalent, 20, 40); });
                 EXPECT_GT(ink(expected), 0);
                 EXPECT_TRUE(sameImage(image, expected));
                 EXPECT_EQ(font.stringWidth(view), font.stringWidth(equivalent));
@@ -843,10 +850,10 @@ std::vector<Row> rows() {
     table.push_back(loadRow("ImagePngClaiming100000x100000", "huge.png", "100000"));
     table.push_back(loadRow("ImageTruncatedJpeg", "truncated.jpg", "Premature end"));
     table.push_back(loadRow("ImageCorruptJpeg", "corrupt.jpg", ""));
-    table.push_back(loadRow("ImageJpegClaiming60000x60000", "huge.jpg", "beyond the decoding limits"));
-    table.push_back(imageRow("ImageNoBytes", {"<memory>", "no data"}, [](ofImage& image) {
-        return image.loadImage(nullptr, 0);
-    }));
+    table.push_back(
+        loadRow("ImageJpegClaiming60000x60000", "huge.jpg", "beyond the decoding limits"));
+    table.push_back(imageRow("ImageNoBytes", {"<memory>", "no data"},
+                             [](ofImage& image) { return image.loadImage(nullptr, 0); }));
     table.push_back(
         {"ImageFailedLoadEmptiesALoadedImage", "the image that was there is gone: 0 x 0", [] {
              ofImage image;
@@ -870,14 +877,12 @@ std::vector<Row> rows() {
     table.push_back(imageRow("SetFromPixelsOfUndefinedType", {"type"}, [](ofImage& image) {
         return image.setFromPixels(somePixels, 2, 2, OF_IMAGE_UNDEFINED);
     }));
-    table.push_back(imageRow("AllocateIntMaxSquared", {"beyond the decoding limits"},
-                             [](ofImage& image) {
-                                 return image.allocate(INT_MAX, INT_MAX, OF_IMAGE_COLOR_ALPHA);
-                             }));
-    table.push_back(imageRow("AllocateJustOverThePixelLimit", {"beyond the decoding limits"},
-                             [](ofImage& image) {
-                                 return image.allocate(8193, 8192, OF_IMAGE_GRAYSCALE);
-                             }));
+    table.push_back(imageRow(
+        "AllocateIntMaxSquared", {"beyond the decoding limits"},
+        [](ofImage& image) { return image.allocate(INT_MAX, INT_MAX, OF_IMAGE_COLOR_ALPHA); }));
+    table.push_back(
+        imageRow("AllocateJustOverThePixelLimit", {"beyond the decoding limits"},
+                 [](ofImage& image) { return image.allocate(8193, 8192, OF_IMAGE_GRAYSCALE); }));
     table.push_back(imageRow("ResizeAnEmptyImage", {"empty"},
                              [](ofImage& image) { return image.resize(10, 10); }));
     table.push_back(imageRow("GrabScreenOutsideTheWindow", {"outside"},
@@ -899,10 +904,10 @@ std::vector<Row> rows() {
              const std::vector<std::pair<std::function<bool()>, std::string>> calls = {
                  {[&] { return image.resize(0, 10); }, "not positive"},
                  {[&] { return image.resize(INT_MAX, 1); }, "beyond the decoding limits"},
-                 {[&] { return image.saveImage(badFiles().path("picture.gif")); }, "ends in neither"},
+                 {[&] { return image.saveImage(badFiles().path("picture.gif")); },
+                  "ends in neither"},
                  {[&] { return image.saveImage(badFiles().path("q0.jpg"), 0); }, "quality 0"},
-                 {[&] { return image.saveImage(badFiles().path("q101.jpg"), 101); },
-                  "quality 101"},
+                 {[&] { return image.saveImage(badFiles().path("q101.jpg"), 101); }, "quality 101"},
                  {[&] { return image.saveImage(folder + "/a.png"); }, folder},
                  {[&] { return image.saveImage(folder + "/a.jpg"); }, "No such file"},
              };
@@ -922,7 +927,8 @@ std::vector<Row> rows() {
     table.push_back(fontRow("FontDirectory", badFiles().path("folder.ttf"), 24, "is a directory"));
     table.push_back(fontRow("FontEmptyFile", badFiles().path("empty.ttf"), 24, "empty"));
     table.push_back(fontRow("FontTextFile", badFiles().path("text.ttf"), 24, "not a font"));
-    table.push_back(fontRow("FontThatIsAPicture", badFiles().path("picture.ttf"), 24, "not a font"));
+    table.push_back(
+        fontRow("FontThatIsAPicture", badFiles().path("picture.ttf"), 24, "not a font"));
     table.push_back(fontRow("FontSizeZero", kDejaVu, 0, "size 0 is outside 1..512"));
     table.push_back(fontRow("FontSizeNegative", kDejaVu, -12, "size -12 is outside"));
     table.push_back(fontRow("FontSize10000", kDejaVu, 10000, "size 10000 is outside"));

@@ -139,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"RgbPng", OF_IMAGE_COLOR, "rgb.png", 90, OF_IMAGE_COLOR, 0},
         RoundTrip{"GreyPng", OF_IMAGE_GRAYSCALE, "grey.PNG", 90, OF_IMAGE_GRAYSCALE, 0},
         RoundTrip{"RgbJpegQuality95", OF_IMAGE_COLOR, "rgb.jpg", 95, OF_IMAGE_COLOR, 6},
-        RoundTrip{"GreyJpegQuality95", OF_IMAGE_GRAYSCALE, "grey.jpeg", 95, OF_IMAGE_GRAYSCALE,
-                  4},
+        RoundTrip{"GreyJpegQuality95", OF_IMAGE_GRAYSCALE, "grey.jpeg", 95, OF_IMAGE_GRAYSCALE, 4},
         RoundTrip{"RgbaJpegKeepsTheColour", OF_IMAGE_COLOR_ALPHA, "rgba.JPG", 95, OF_IMAGE_COLOR,
                   6}),
     [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
@@ -205,9 +204,14 @@ TEST_F(ImageTest, StretchedTwiceEachBlockCoversTwiceItsSize) {
     image.draw(200, 100, 32, 32);
     const glwindow::Image drawn = glwindow::read(200, 100, 32, 32);
     // Away from the blocks' borders, where linear filtering mixes neighbours.
-    for (const auto& [x, y, colour] : {std::tuple{2, 2, kRed}, {13, 13, kRed}, {18, 2, kGreen},
-                                       {29, 13, kGreen}, {2, 18, kBlue}, {13, 29, kBlue},
-                                       {18, 18, kWhite}, {29, 29, kWhite}})
+    for (const auto& [x, y, colour] : {std::tuple{2, 2, kRed},
+                                       {13, 13, kRed},
+                                       {18, 2, kGreen},
+                                       {29, 13, kGreen},
+                                       {2, 18, kBlue},
+                                       {13, 29, kBlue},
+                                       {18, 18, kWhite},
+                                       {29, 29, kWhite}})
         EXPECT_EQ(drawn.at(x, y), colour) << x << ", " << y;
     EXPECT_EQ(glwindow::read(232, 100, 1, 32).count(kWhite), 32) << "right of the quad";
     EXPECT_EQ(glwindow::read(200, 132, 32, 1).count(kWhite), 32) << "below the quad";

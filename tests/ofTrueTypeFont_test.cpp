@@ -93,8 +93,9 @@ TEST_P(FontMetrics, TheInkLiesWithinTheReportedWidthAndHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Strings, FontMetrics,
                          ::testing::Values("Hello, World", "gjpqy", "AVATAR", "Tj!", "x",
-                                           "caf\xC3\xA9 \xE2\x82\xAC" "5", "two\nlines",
-                                           "wide line\nnarrow"));
+                                           "caf\xC3\xA9 \xE2\x82\xAC"
+                                           "5",
+                                           "two\nlines", "wide line\nnarrow"));
 
 TEST_F(FontTest, CapitalsStandOnTheSameRowAsTheBitmapFonts) {
     clearFrame();
@@ -158,7 +159,11 @@ TEST_F(FontTest, ALineFeedStartsTheNextLineOneLineHeightLower) {
 }
 
 TEST_F(FontTest, ControlCharactersDrawNothingAndDoNotAdvance) {
-    EXPECT_EQ(drawn(font, "a\tb\rc\x7F" "d").rgb, drawn(font, "abcd").rgb);
+    EXPECT_EQ(drawn(font,
+                    "a\tb\rc\x7F"
+                    "d")
+                  .rgb,
+              drawn(font, "abcd").rgb);
 }
 
 TEST_F(FontTest, ItDrawsInTheCurrentColourAndBlendsItsEdges) {
@@ -218,8 +223,10 @@ TEST_F(FontTest, GlyphsDrawTheSameAfterTheAtlasGrows) {
     const glwindow::Image before = drawn(big, "Ag");
     const int height = big.getAtlasHeight();
     std::string greekAndCyrillic;
-    for (char32_t c = 0x391; c < 0x3A9; ++c) greekAndCyrillic += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-    for (char32_t c = 0x410; c < 0x450; ++c) greekAndCyrillic += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    for (char32_t c = 0x391; c < 0x3A9; ++c)
+        greekAndCyrillic += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    for (char32_t c = 0x410; c < 0x450; ++c)
+        greekAndCyrillic += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
     big.stringWidth(greekAndCyrillic);  // measuring renders them too
     ASSERT_GT(big.getAtlasHeight(), height) << "the atlas had to grow";
     EXPECT_EQ(drawn(big, "Ag").rgb, before.rgb);

@@ -47,23 +47,22 @@ TEST_P(Utf8, DecodesToTheCodePointsOrOneReplacementPerMaximalInvalidPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Utf8,
-    ::testing::Values(
-        Case{"Ascii", "Az~", {U'A', U'z', U'~'}},
-        Case{"TwoBytes", "\xC3\xA9", {0xE9}},  // é
-        Case{"ThreeBytes", "\xE2\x82\xAC", {0x20AC}},  // €
-        Case{"FourBytes", "\xF0\x9F\x98\x80", {0x1F600}},
-        Case{"HighestScalar", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
-        Case{"ReplacementItself", "\xEF\xBF\xBD", {R}},
-        Case{"LoneContinuation", "a\x80z", {U'a', R, U'z'}},
-        Case{"TruncatedAtTheEnd", "a\xE2\x82", {U'a', R}},
-        Case{"LeadAtTheVeryEnd", "\xC3", {R}},
-        Case{"TruncatedBeforeAscii", "\xF0\x9F\x98z", {R, U'z'}},
-        Case{"OverlongTwoBytes", "\xC0\xAF", {R, R}},
-        Case{"OverlongThreeBytes", "\xE0\x80\xAF", {R, R, R}},
-        Case{"Surrogate", "\xED\xA0\x80", {R, R, R}},
-        Case{"AboveTheLastScalar", "\xF4\x90\x80\x80", {R, R, R, R}},
-        Case{"NeverValidBytes", "\xF5\xFE\xFF", {R, R, R}},
-        Case{"TwoLeadsInARow", "\xC3\xC3\xA9", {R, 0xE9}}),
+    ::testing::Values(Case{"Ascii", "Az~", {U'A', U'z', U'~'}},
+                      Case{"TwoBytes", "\xC3\xA9", {0xE9}},          // é
+                      Case{"ThreeBytes", "\xE2\x82\xAC", {0x20AC}},  // €
+                      Case{"FourBytes", "\xF0\x9F\x98\x80", {0x1F600}},
+                      Case{"HighestScalar", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
+                      Case{"ReplacementItself", "\xEF\xBF\xBD", {R}},
+                      Case{"LoneContinuation", "a\x80z", {U'a', R, U'z'}},
+                      Case{"TruncatedAtTheEnd", "a\xE2\x82", {U'a', R}},
+                      Case{"LeadAtTheVeryEnd", "\xC3", {R}},
+                      Case{"TruncatedBeforeAscii", "\xF0\x9F\x98z", {R, U'z'}},
+                      Case{"OverlongTwoBytes", "\xC0\xAF", {R, R}},
+                      Case{"OverlongThreeBytes", "\xE0\x80\xAF", {R, R, R}},
+                      Case{"Surrogate", "\xED\xA0\x80", {R, R, R}},
+                      Case{"AboveTheLastScalar", "\xF4\x90\x80\x80", {R, R, R, R}},
+                      Case{"NeverValidBytes", "\xF5\xFE\xFF", {R, R, R}},
+                      Case{"TwoLeadsInARow", "\xC3\xC3\xA9", {R, 0xE9}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

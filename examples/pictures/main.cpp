@@ -63,7 +63,8 @@ public:
         picture.draw(-picture.getWidth() / 2.0f, -picture.getHeight() / 2.0f);
         glPopMatrix();
         ofSetColor(255, 230, 160);
-        caption.drawString("tinted, turning \xE2\x80\x94 " + ofToString(static_cast<int>(angle) % 360) + "\xC2\xB0",
+        caption.drawString("tinted, turning \xE2\x80\x94 " +
+                               ofToString(static_cast<int>(angle) % 360) + "\xC2\xB0",
                            360, 330);
         ofSetColor(200, 200, 210);
         caption.drawString("frame " + ofToString(ofGetFrameNum()), 40, 440);
@@ -86,8 +87,7 @@ private:
 };
 
 int main(int argc, char** argv) {
-    const std::string font =
-        argc > 1 ? argv[1] : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::string font = argc > 1 ? argv[1] : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     const std::string shot = argc > 2 ? argv[2] : "pictures-shot.png";
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 640, 480, OF_WINDOWED);

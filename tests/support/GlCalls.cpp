@@ -26,9 +26,8 @@ void __real_glTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenu
 void __real_glDrawArrays(GLenum, GLint, GLsizei);
 void __real_glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*);
 
-void __wrap_glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei width,
-                         GLsizei height, GLint border, GLenum format, GLenum type,
-                         const void* pixels) {
+void __wrap_glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei width, GLsizei height,
+                         GLint border, GLenum format, GLenum type, const void* pixels) {
     ++nCalls.texImage;
     __real_glTexImage2D(target, level, internal, width, height, border, format, type, pixels);
 }
