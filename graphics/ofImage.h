@@ -15,8 +15,9 @@
 // Decoding limits, the same for PNG and JPEG: an image wider or taller than OF_IMAGE_MAX_SIDE
 // (16384) or of more than OF_IMAGE_MAX_PIXELS (2^26, e.g. 8192 x 8192) pixels is refused from its
 // header, before any pixel memory is allocated. Every failure logs one OF_ERROR line naming the
-// file and the reason, returns false and leaves the image empty (0 x 0, no pixels), which draws
-// nothing and saves nothing.
+// file (or the call) and the reason and returns false. A failed load leaves the image empty
+// (0 x 0, no pixels: it draws nothing and saves nothing); any other failed call leaves the image
+// as it was.
 //
 // Loading, saving and the pixel calls need no GL context and may run before the window exists;
 // draw and grabScreen need the context's thread.
