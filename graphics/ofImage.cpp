@@ -31,7 +31,10 @@ const unsigned char kJpegSignature[3] = {0xFF, 0xD8, 0xFF};
 
 // ---- Files ----------------------------------------------------------------------------------
 
-bool readFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+// The file's bytes in a buffer of its own. Not a vector: zeroing megabytes that the read
+// overwrites at once would cost a visible part of a large JPEG's load.
+bool readFile(const std::string& path, std::unique_ptr<unsigned char[]>& bytes, size_t& size,
+              std::string& error) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
         error = std::strerror(errno);
@@ -58,8 +61,9 @@ bool readFile(const std::string& path, std::vector<unsigned char>& bytes, std::s
         error = std::strerror(errno);
         return false;
     }
-    bytes.resize(static_cast<size_t>(status.st_size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+    size = static_cast<size_t>(status.st_size);
+    bytes.reset(new unsigned char[size]);
+    if (std::fread(bytes.get(), 1, size, file.get()) != size) {
         error = "read failed";
         return false;
     }
@@ -336,14 +340,15 @@ void ofImage::adopt(ofPngPixels& decoded) {
 }
 
 bool ofImage::loadImage(const std::string& path) {
-    std::vector<unsigned char> bytes;
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t size = 0;
     std::string error;
-    if (!readFile(path, bytes, error)) {
+    if (!readFile(path, bytes, size, error)) {
         clear();
         ofLog(OF_ERROR, "ofImage: cannot load \"%s\": %s", path.c_str(), error.c_str());
         return false;
     }
-    return loadImage(bytes.data(), bytes.size(), path);
+    return loadImage(bytes.get(), size, path);
 }
 
 bool ofImage::loadImage(const unsigned char* bytes, size_t size, const std::string& name) {
