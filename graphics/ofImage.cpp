@@ -473,9 +473,9 @@ bool ofImage::grabScreen(int x, int y, int w, int h) {
                  GL_UNSIGNED_BYTE, pixels.data());
     glPopClientAttrib();
     const size_t row = static_cast<size_t>(gw) * 3;
+    unsigned char* rows = pixels.data();
     for (int r = 0; r < gh / 2; ++r)
-        std::swap_ranges(pixels.begin() + r * row, pixels.begin() + (r + 1) * row,
-                         pixels.begin() + (gh - 1 - r) * row);
+        std::swap_ranges(rows + r * row, rows + (r + 1) * row, rows + (gh - 1 - r) * row);
     return true;
 }
 

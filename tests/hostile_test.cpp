@@ -509,7 +509,7 @@ void expectOneErrorLine(const std::string& printed, const std::vector<std::strin
 
 // A call on a fresh image that must be refused: false, one OF_ERROR line naming what and why,
 // the image empty, and drawing it draws nothing.
-Row imageRow(std::string name, std::vector<std::string> mentions,
+Row imageRow(std::string name, const std::vector<std::string>& mentions,
              const std::function<bool(ofImage&)>& call) {
     return {std::move(name),
             "false, one OF_ERROR line with the name and the reason, the image "
@@ -566,7 +566,7 @@ Row fontRow(std::string name, const std::string& path, int size, const std::stri
 // Text that is not UTF-8, in a buffer of exactly its size (the sanitizer build catches any
 // read past it): drawn exactly as the same text with U+FFFD for each maximal invalid part, and
 // reported in one OF_ERROR line naming the font, the first time only.
-Row utf8Row(std::string name, std::string bad, int replacements) {
+Row utf8Row(std::string name, const std::string& bad, int replacements) {
     return {std::move(name),
             "drawn as " + std::to_string(replacements) +
                 " U+FFFD between a and b, one OF_ERROR line the first time, none after",
@@ -911,10 +911,10 @@ std::vector<Row> rows() {
                  {[&] { return image.saveImage(folder + "/a.png"); }, folder},
                  {[&] { return image.saveImage(folder + "/a.jpg"); }, "No such file"},
              };
-             for (const auto& [call, mention] : calls) {
+             for (const auto& refused : calls) {
                  bool result = true;
-                 expectOneErrorLine(printedBy([&] { result = call(); }), {mention});
-                 EXPECT_FALSE(result) << mention;
+                 expectOneErrorLine(printedBy([&] { result = refused.first(); }), {refused.second});
+                 EXPECT_FALSE(result) << refused.second;
              }
              EXPECT_EQ(image.getWidth(), 64);
              EXPECT_EQ(image.getHeight(), 64);
