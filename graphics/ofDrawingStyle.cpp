@@ -18,11 +18,14 @@ bool bLineWidthRangeKnown = false;
 float minLineWidth = 1.0f;
 float maxLineWidth = 1.0f;
 
-// A saved style, and the colour GL held with it: the style's copy is on the 0..255 scale, and
-// taking it back to 0..1 need not give the very float GL had.
+// A saved style, with the colour and blend function GL held: the style's colour is on the 0..255
+// scale, and taking it back to 0..1 need not give the very float GL had; and the blend function
+// set while blending was on stays in GL after it is switched off.
 struct SavedStyle {
     ofStyle style;
     float glColor[4];
+    GLint blendSource;
+    GLint blendDestination;
 };
 SavedStyle styleHistory[OF_MAX_STYLE_HISTORY];
 int nSavedStyles = 0;
@@ -73,6 +76,8 @@ void ofPushStyle() {
     SavedStyle& saved = styleHistory[nSavedStyles++];
     saved.style = currentStyle;
     glGetFloatv(GL_CURRENT_COLOR, saved.glColor);
+    glGetIntegerv(GL_BLEND_SRC, &saved.blendSource);
+    glGetIntegerv(GL_BLEND_DST, &saved.blendDestination);
 }
 
 void ofPopStyle() {
@@ -90,6 +95,8 @@ void ofPopStyle() {
     ofSetPolyMode(style.windingMode);
     style.bSmoothing ? ofEnableSmoothing() : ofDisableSmoothing();
     style.bBlending ? ofEnableAlphaBlending() : ofDisableAlphaBlending();
+    glBlendFunc(static_cast<GLenum>(saved.blendSource),
+                static_cast<GLenum>(saved.blendDestination));
     // Rebuilding the table costs trigonometry: only when the resolution differs.
     if (style.circleResolution != currentStyle.circleResolution) {
         ofSetCircleResolution(style.circleResolution);

@@ -24,8 +24,8 @@ void ofDisableAlphaBlending();
 
 // ---- The style stack ------------------------------------------------------------------------
 
-// Saves the whole current style, with the exact colour GL holds. Past OF_MAX_STYLE_HISTORY
-// saved styles the call does nothing but log one OF_WARNING.
+// Saves the whole current style, with the exact colour and the blend function GL holds. Past
+// OF_MAX_STYLE_HISTORY saved styles the call does nothing but log one OF_WARNING.
 void ofPushStyle();
 
 // Re-applies the style saved by the matching ofPushStyle, through the setters, so GL and
