@@ -71,57 +71,45 @@ void drawClosed(const ShapePoint* points, int count) {
 
 // ---- Convexity ------------------------------------------------------------------------------
 
-int signOf(double v) { return (v > 0.0) - (v < 0.0); }
-
-// Counts a change of sign along the edges, ignoring edges along which the coordinate stays.
-struct SignFlips {
-    int first = 0, last = 0, flips = 0;
-    void add(int sign) {
-        if (sign == 0) return;
-        if (last != 0 && sign != last) ++flips;
-        if (first == 0) first = sign;
-        last = sign;
-    }
-    // Round the loop: the change from the last edge back to the first counts too.
-    int closed() const { return flips + (last != 0 && first != 0 && last != first); }
-};
-
-// A contour is convex when every corner turns the same way (straight corners allowed, doubling
-// back not) and the edge directions go round once, which is when the signs of the edges' dx and
-// of their dy each change at most twice round the loop: a star turns one way but goes round
-// twice. In double precision, so that the nearly straight corners of a fine curve keep their
-// sign. Repeated vertices are skipped.
+// A contour is convex when no two corners turn opposite ways, none doubles back, and the edge
+// directions go round exactly once, which, with every turn the same way, is when the sign of the
+// edges' dx changes at most twice round the loop: a star turns one way but goes round twice.
+// In double precision, where the differences and products of float coordinates are exact, so
+// the nearly straight corners of a fine curve keep their sign. Edges of no length (repeated
+// vertices) are passed over. Branch-free in the loop, which runs for every vertex of every
+// filled polygon.
 bool convex(const ShapePoint* p, int n) {
-    int turn = 0;
-    SignFlips xs, ys;
-    double firstDx = 0.0, firstDy = 0.0, prevDx = 0.0, prevDy = 0.0;
-    bool any = false;
-    // The corner between edges (ax, ay) and (bx, by) keeps the contour convex so far.
-    const auto cornerKeeps = [&turn](double ax, double ay, double bx, double by) {
-        const int s = signOf(ax * by - ay * bx);
-        if (s == 0) return ax * bx + ay * by >= 0.0;
-        if (turn != 0 && s != turn) return false;
-        turn = s;
-        return true;
+    bool left = false, right = false, back = false;
+    int xFlips = 0, firstX = 0, lastX = 0;
+    double prevDx = 0.0, prevDy = 0.0, firstDx = 0.0, firstDy = 0.0;
+    bool moved = false;
+    const auto corner = [&](double dx, double dy) {
+        const double cross = prevDx * dy - prevDy * dx;
+        left |= cross > 0.0;
+        right |= cross < 0.0;
+        back |= cross == 0.0 && prevDx * dx + prevDy * dy < 0.0;
     };
-    for (int i = 0; i < n; ++i) {
-        const ShapePoint& b = p[(i + 1) % n];
-        const double dx = double{b.x} - p[i].x, dy = double{b.y} - p[i].y;
-        if (dx == 0.0 && dy == 0.0) continue;
-        if (!any) {
+    // Edge i runs from the vertex before i to vertex i, the closing edge first.
+    const ShapePoint* a = &p[n - 1];
+    for (const ShapePoint* b = p; b != p + n; a = b++) {
+        const double dx = double{b->x} - a->x, dy = double{b->y} - a->y;
+        corner(dx, dy);  // against no edge yet (0, 0) this finds nothing
+        const int sx = (dx > 0.0) - (dx < 0.0);
+        xFlips += sx != 0 && lastX != 0 && sx != lastX;
+        lastX = sx != 0 ? sx : lastX;
+        firstX = firstX != 0 ? firstX : sx;
+        const bool moves = dx != 0.0 || dy != 0.0;
+        if (moves && !moved) {
             firstDx = dx;
             firstDy = dy;
-        } else if (!cornerKeeps(prevDx, prevDy, dx, dy)) {
-            return false;
+            moved = true;
         }
-        xs.add(signOf(dx));
-        ys.add(signOf(dy));
-        prevDx = dx;
-        prevDy = dy;
-        any = true;
+        prevDx = moves ? dx : prevDx;
+        prevDy = moves ? dy : prevDy;
     }
-    if (!any) return true;  // every vertex the same point: nothing to fill either way
-    return cornerKeeps(prevDx, prevDy, firstDx, firstDy) && xs.closed() <= 2 && ys.closed() <= 2;
+    corner(firstDx, firstDy);  // the corner between the last edge that moves and the first
+    xFlips += lastX != 0 && firstX != 0 && lastX != firstX;
+    return !(left && right) && !back && xFlips <= 2;
 }
 
 // ---- Tessellation ---------------------------------------------------------------------------

@@ -339,6 +339,8 @@ TEST_F(Shapes, PolygonsFillByTheWindingRule) {
     for (int k = 0; k < 5; ++k)
         for (const double fraction : {0.5, 0.9})
             tips.push_back(towardsTip(700, 400, 250, k, fraction));
+    std::vector<Point> withRepeat = c;
+    withRepeat.insert(withRepeat.begin() + 4, c[3]);  // (200, 180) twice, before the reflex turn
     std::vector<Point> withCentre = tips;
     withCentre.push_back({700, 400});
     withCentre.push_back({700, 380});
@@ -376,6 +378,19 @@ TEST_F(Shapes, PolygonsFillByTheWindingRule) {
          0,
          {{700, 400}},
          tips},
+        // The reflex corner right after a repeated vertex must still be seen.
+        {"C with a vertex repeated",
+         withRepeat,
+         OF_POLY_WINDING_ODD,
+         area(c),
+         {{150, 300}},
+         {{300, 300}}},
+        {"square with a straight corner and a repeated vertex",
+         {{600, 300}, {700, 300}, {800, 300}, {800, 500}, {800, 500}, {600, 500}},
+         OF_POLY_WINDING_ODD,
+         40000,
+         {{700, 400}},
+         {{590, 400}}},
         {"convex hexagon",
          {{500, 100}, {600, 100}, {650, 180}, {600, 260}, {500, 260}, {450, 180}},
          OF_POLY_WINDING_ODD,
