@@ -115,8 +115,10 @@ bool convex(const ShapePoint* p, int n) {
 // ---- Tessellation ---------------------------------------------------------------------------
 
 // Vertex data for the tessellator: index + 1, so that no vertex is the null pointer (which GLU
-// reads as "no combined vertex made"). Indices past the polygon's are crossing vertices.
+// reads as "no combined vertex made"). Indices past the polygon's are crossing vertices. An index
+// rather than a pointer, because the crossing vertices' storage may grow while GLU works.
 void* vertexData(size_t index) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): never dereferenced, only handed back by GLU
     return reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
 }
 
