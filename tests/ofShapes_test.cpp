@@ -272,6 +272,21 @@ TEST_F(Shapes, LineWidthWidensTheLine) {
     EXPECT_NEAR(ink.count, 5 * 200, 10);
 }
 
+TEST_F(Shapes, LineIsSmoothedWhileSmoothingIsOnUnderEitherFillMode) {
+    for (const bool fill : {true, false}) {
+        SCOPED_TRACE(fill ? "filled" : "outlined");
+        clear();
+        fill ? ofFill() : ofNoFill();
+        ofEnableSmoothing();
+        ofLine(100.25f, 300.5f, 400.25f, 420.5f);
+        EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "smoothing restores the blend state";
+        EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+        const glwindow::Image image = window();
+        const int partial = kWidth * kHeight - image.count(kWhite) - image.count(kBlack);
+        EXPECT_GT(partial, 100) << "smoothed edges blend";
+    }
+}
+
 // ---- Filled areas ----------------------------------------------------------------------------
 
 TEST_F(Shapes, FilledTriangleAndEllipseCoverTheirArea) {
