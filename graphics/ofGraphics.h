@@ -22,8 +22,8 @@ public:
 
     // The colour of this hue, saturation and brightness, each on the 0..255 scale. The hue runs
     // once round the colour circle from 0 (red) through 85 (green) and 170 (blue); 255 is red
-    // again, and values outside 0..255 wrap. Saturation and brightness are clamped to 0..255,
-    // alpha too; a NaN or infinite argument counts as 0.
+    // again, and values outside 0..255 wrap (a NaN or infinite hue counts as 0). Saturation,
+    // brightness and alpha are clamped to 0..255; NaN counts as 0.
     static ofColor fromHsb(float hue, float saturation, float brightness, float alpha = 255.0f);
 
     float r;
