@@ -18,6 +18,7 @@
 
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
+#include "ofShapes.h"
 #include "ofUtils.h"
 
 namespace {
@@ -526,6 +527,10 @@ void ofImage::draw(float x, float y, float w, float h) const {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     if (bTextureStale) upload();
     if (bTooLarge) return;
+    if (currentStyle.rectMode == OF_RECTMODE_CENTER) {
+        x -= w / 2.0f;
+        y -= h / 2.0f;
+    }
     const float quad[16] = {x, y, 0, 0, x + w, y, 1, 0, x + w, y + h, 1, 1, x, y + h, 0, 1};
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -106,8 +106,9 @@ public:
     // ---- Drawing ----------------------------------------------------------------------------
 
     // Draws the image at its own size, or stretched to w x h (negative sizes mirror it), with
-    // its top-left corner at (x, y) in current modelview units: as a textured quad, in the
-    // current colour and blending, under the current transforms. An empty image draws nothing.
+    // its top-left corner at (x, y) in current modelview units, or its centre there under
+    // ofSetRectMode(OF_RECTMODE_CENTER), as rectangles are: as a textured quad, in the current
+    // colour and blending, under the current transforms. An empty image draws nothing.
     // Uploads the texture first when it has none or update() was called; otherwise allocates
     // nothing and makes only the quad's GL calls. Leaves the GL state as it found it.
     void draw(float x, float y) const;

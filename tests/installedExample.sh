@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
 # Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketches against it
-# (through the CMake package, and once more through pkg-config), then runs them on a private
-# virtual display and checks that their snapshots are real pictures, and that the pictures
-# example saved the PNG it promises.
+# (orbits through the CMake package and once more through pkg-config, grid through the CMake
+# package, pictures both ways), then runs each on a private virtual display and checks that its
+# snapshot is a real picture, and that the pictures example saved the PNG it promises.
 set -euo pipefail
 (($# == 2)) || { echo "usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR" >&2; exit 2; }
 build=$1
@@ -28,6 +28,18 @@ colours=$(convert "$work/orbits.png" -format '%k' info:)
 echo "snapshot $size with $colours colours"
 [[ $size == 640x480 ]] || { echo "unexpected snapshot size $size" >&2; exit 1; }
 ((colours > 10)) || { echo "the snapshot is nearly blank" >&2; exit 1; }
+
+# The shapes example: rectangles, lines, transforms, styles and blending from the installed headers.
+cmake -S "$source/examples/grid" -B "$work/grid" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/grid" >/dev/null
+echo "built with the CMake package: $work/grid/grid"
+env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/grid.png" "$work/grid/grid"
+size=$(identify -format '%wx%h' "$work/grid.png")
+colours=$(convert "$work/grid.png" -format '%k' info:)
+echo "snapshot $size with $colours colours"
+[[ $size == 800x600 ]] || { echo "unexpected snapshot size $size" >&2; exit 1; }
+# Translucent squares over lines over the background blend into many colours.
+((colours > 100)) || { echo "the grid snapshot has only $colours colours" >&2; exit 1; }
 
 # The pictures example: images and TrueType text, both ways, run in the work folder (it writes
 # its painted picture and its shot there).

@@ -20,6 +20,7 @@
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
+#include "ofShapes.h"
 
 namespace {
 
@@ -68,6 +69,20 @@ ofImage quadrants() {
 }
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+// Left, top, right and bottom (exclusive) of everything not white; the background is white.
+std::vector<int> inkBoxOf(const glwindow::Image& image) {
+    int left = image.width, top = image.height, right = 0, bottom = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y) != kWhite) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    return {left, top, right, bottom};
+}
 
 class ImageTest : public ::testing::Test {
 protected:
@@ -232,6 +247,18 @@ TEST_F(ImageTest, RotatedItLandsWhereTheMatrixPutsIt) {
     EXPECT_EQ(drawn.at(3, 3), kBlue);     // u 3, v 13
     EXPECT_EQ(drawn.at(3, 12), kWhite);   // u 12, v 13
     EXPECT_EQ(glwindow::read(300, 200, 8, 16).count(kWhite), 8 * 16) << "nothing right of x 300";
+}
+
+TEST_F(ImageTest, InCentreRectModeItIsCentredOnThePoint) {
+    const ofImage image = quadrants();
+    ofSetRectMode(OF_RECTMODE_CENTER);
+    image.draw(100, 100);
+    image.draw(200, 100, 32, 32);
+    ofSetRectMode(OF_RECTMODE_CORNER);
+    EXPECT_EQ(inkBoxOf(glwindow::read(0, 0, 300, 200)), (std::vector<int>{92, 84, 216, 116}));
+    EXPECT_EQ(glwindow::read(92, 92, 1, 1).at(0, 0), kRed);
+    EXPECT_EQ(glwindow::read(107, 107, 1, 1).at(0, 0), kWhite);
+    EXPECT_EQ(glwindow::read(184, 84, 1, 1).at(0, 0), kRed);
 }
 
 TEST_F(ImageTest, TheCurrentColourTintsIt) {

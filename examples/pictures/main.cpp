@@ -5,8 +5,6 @@
 //   pictures [FONT.ttf [SHOT.png]]
 // FONT.ttf defaults to DejaVu Sans where Debian's fonts-dejavu-core puts it; SHOT.png to
 // pictures-shot.png in the current folder.
-#include <GL/gl.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -56,12 +54,14 @@ public:
         title.drawString("Pictures and type", 40, 60);
         caption.drawString("as painted", 40, 300);
 
-        glPushMatrix();
-        glTranslatef(470.0f, 190.0f, 0.0f);
-        glRotatef(angle, 0.0f, 0.0f, 1.0f);
+        ofPushMatrix();
+        ofTranslate(470, 190);
+        ofRotate(angle);
         ofSetColor(120, 200, 255);  // tinted
-        picture.draw(-picture.getWidth() / 2.0f, -picture.getHeight() / 2.0f);
-        glPopMatrix();
+        ofSetRectMode(OF_RECTMODE_CENTER);
+        picture.draw(0, 0);
+        ofSetRectMode(OF_RECTMODE_CORNER);
+        ofPopMatrix();
         ofSetColor(255, 230, 160);
         caption.drawString("tinted, turning \xE2\x80\x94 " +
                                ofToString(static_cast<int>(angle) % 360) + "\xC2\xB0",
