@@ -65,7 +65,7 @@ public:
         ofSetColor(255, 230, 160);
         caption.drawString("tinted, turning \xE2\x80\x94 " +
                                ofToString(static_cast<int>(angle) % 360) + "\xC2\xB0",
-                           360, 330);
+                           360, 370);
         ofSetColor(200, 200, 210);
         caption.drawString("frame " + ofToString(ofGetFrameNum()), 40, 440);
 
