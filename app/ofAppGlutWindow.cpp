@@ -8,14 +8,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include <errno.h>
 #include <unistd.h>
 
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
+#include "ofExitPath.h"
 #include "ofGraphics.h"
+#include "ofInputState.h"
 #include "ofMath.h"
 #include "ofPlatformX11.h"
 #include "ofUtils.h"
@@ -50,20 +54,118 @@ int windowW;                    // current size in pixels, cached at creation an
 int windowH;
 ofBaseApp* ofAppPtr;            // the sketch the callbacks call; may be null
 bool bLeavingFullScreen;        // GLUT is leaving full screen; the windowed shape comes next
+int modeInTransit;              // the mode being entered until the geometry shows it; -1: none
+int transitStartMillis;         // elapsed ms when that transition began
+int transitFrames;              // frames since it began
+int maxWindowWidth;             // the largest window the display and GL allow; 0: not known
+int maxWindowHeight;
 // clang-format on
 
-// GLUT keeps a pointer to argv for the life of the process.
-char programName[] = "particles";
+// X keeps window sizes in 16 bits and the server refuses anything above this.
+constexpr int kXMaxWindowSide = 32767;
+// freeglut never draws into a window 1 pixel wide or high.
+constexpr int kMinWindowSide = 2;
+// Longest sleep of the frame-rate wait before the loop looks at input and exit requests again.
+constexpr int64_t kWaitSliceMicros = 100 * 1000;
+// A window-mode change the geometry never confirms (a window manager that refuses full screen,
+// or grants another size) is given up after this long, so later changes are not held forever.
+constexpr int kTransitMaxMillis = 1000;
+constexpr int kTransitMaxFrames = 600;
+
+// GLUT keeps a pointer to argv for the life of the process; it names the program in its
+// messages and in the window's class, so it is this program's own name.
+char programName[256];
 char* glutArgv[] = {programName, nullptr};
+
+void setProgramName() {
+    const char* name = program_invocation_short_name;
+    snprintf(programName, sizeof programName, "%s", name && *name ? name : "ofruntime");
+}
 
 void clearWindow(const float* colour) {
     glClearColor(colour[0], colour[1], colour[2], colour[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Applies a requested window mode; runs at the start of a frame.
-void applyWindowMode() {
-    if (windowMode == OF_FULL_SCREEN) {
+// ---- Window sizes ----
+
+// The window-system part of the size limit: the screen and X's own limit.
+void limitToScreen() {
+    const int screenWidth = glutGet(GLUT_SCREEN_WIDTH);
+    const int screenHeight = glutGet(GLUT_SCREEN_HEIGHT);
+    maxWindowWidth = screenWidth > 0 ? std::min(screenWidth, kXMaxWindowSide) : kXMaxWindowSide;
+    maxWindowHeight = screenHeight > 0 ? std::min(screenHeight, kXMaxWindowSide) : kXMaxWindowSide;
+}
+
+// The GL part, once a context exists: a drawable larger than the viewport can address is one GL
+// may fail to allocate.
+void limitToViewport() {
+    GLint dims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    if (dims[0] > 0) maxWindowWidth = std::min(maxWindowWidth, static_cast<int>(dims[0]));
+    if (dims[1] > 0) maxWindowHeight = std::min(maxWindowHeight, static_cast<int>(dims[1]));
+}
+
+int clampSide(int side, int largest) {
+    if (largest > 0) side = std::min(side, largest);
+    return std::max(side, kMinWindowSide);
+}
+
+// A size asked of the window system, within what the display allows; warns when it differs.
+void clampRequestedSize(const char* who, int& width, int& height) {
+    const int askedWidth = width;
+    const int askedHeight = height;
+    width = clampSide(width, maxWindowWidth);
+    height = clampSide(height, maxWindowHeight);
+    if (width != askedWidth || height != askedHeight) {
+        ofLog(OF_WARNING, "%s: a window of %dx%d is beyond what this display allows; it is %dx%d",
+              who, askedWidth, askedHeight, width, height);
+    }
+}
+
+// A size the window system delivered. Larger than the display allows: the window system is told
+// the size it may have, and the frame loop uses that. Negative (no window system sends one, a
+// harness might): 0. Below 2 pixels is left alone, as a minimised window reports it.
+void clampDeliveredSize(int& width, int& height) {
+    const int askedWidth = width;
+    const int askedHeight = height;
+    const bool bTooLarge = (maxWindowWidth > 0 && width > maxWindowWidth) ||
+                           (maxWindowHeight > 0 && height > maxWindowHeight);
+    if (maxWindowWidth > 0) width = std::min(width, maxWindowWidth);
+    if (maxWindowHeight > 0) height = std::min(height, maxWindowHeight);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == askedWidth && height == askedHeight) return;
+    ofLog(OF_WARNING, "the window system gave a window of %dx%d; it is %dx%d", askedWidth,
+          askedHeight, width, height);
+    if (bTooLarge)
+        glutReshapeWindow(std::max(width, kMinWindowSide), std::max(height, kMinWindowSide));
+}
+
+// ---- Window modes ----
+// One transition at a time: a change begins at the start of a frame and is done only once the
+// window's geometry shows it (or the window system has had long enough); requests made meanwhile
+// wait for the next frame after that. So a sketch toggling every frame never has GLUT carry out
+// one change on top of another, and the window always ends in the mode last asked for.
+
+bool geometryShows(int mode, int width, int height) {
+    if (mode == OF_FULL_SCREEN)
+        return width == glutGet(GLUT_SCREEN_WIDTH) && height == glutGet(GLUT_SCREEN_HEIGHT);
+    return !bLeavingFullScreen && width == requestedWidth && height == requestedHeight;
+}
+
+void reshapeToWindowed() {
+    glutReshapeWindow(requestedWidth, requestedHeight);
+    // Before the first frame the window is where the window system put it.
+    if (nFrameCount > 0) glutPositionWindow(nonFullScreenX, nonFullScreenY);
+    ofPlatformSetSystemUIHidden(false);
+}
+
+void beginTransition(int mode) {
+    modeInTransit = mode;
+    transitStartMillis = ofGetElapsedTimeMillis();
+    transitFrames = 0;
+    if (mode == OF_FULL_SCREEN) {
         bLeavingFullScreen = false;
         // Remember where the window was at the moment of the switch.
         nonFullScreenX = glutGet(GLUT_WINDOW_X);
@@ -73,37 +175,83 @@ void applyWindowMode() {
         // instead of to the origin; with one, the full-screen state puts it there anyway.
         glutPositionWindow(0, 0);
         ofPlatformSetSystemUIHidden(true);
-    } else if (windowMode == OF_WINDOWED) {
-        if (glutGet(GLUT_FULL_SCREEN)) {
-            // GLUT answers a reshape of a full-screen window by restoring the shape the window
-            // had when it entered, not the size asked for. So leave first, and reshape in a
-            // following frame, once GLUT has carried the leave out; the request stays pending.
-            if (!bLeavingFullScreen) glutLeaveFullScreen();
-            bLeavingFullScreen = true;
-            return;
-        }
-        bLeavingFullScreen = false;
-        glutReshapeWindow(requestedWidth, requestedHeight);
-        // Before the first frame the window is where the window system put it.
-        if (nFrameCount > 0) glutPositionWindow(nonFullScreenX, nonFullScreenY);
-        ofPlatformSetSystemUIHidden(false);
+        return;
     }
-    bNewScreenMode = false;
+    if (glutGet(GLUT_FULL_SCREEN)) {
+        // GLUT answers a reshape of a full-screen window by restoring the shape the window had
+        // when it entered, not the size asked for. So leave first, and reshape once GLUT has
+        // carried the leave out.
+        glutLeaveFullScreen();
+        bLeavingFullScreen = true;
+        return;
+    }
+    bLeavingFullScreen = false;
+    const bool bSameSize = glutGet(GLUT_WINDOW_WIDTH) == requestedWidth &&
+                           glutGet(GLUT_WINDOW_HEIGHT) == requestedHeight;
+    reshapeToWindowed();
+    // A reshape to the size the window has already changes no geometry: nothing to wait for.
+    if (bSameSize) modeInTransit = -1;
 }
 
-// Sleeps out what is left of the frame period. The difference is taken modulo 2^32, like the
-// clock it comes from, so a wrap is not undefined behaviour.
-void waitForFramePeriod() {
+// Whether the transition under way has finished (or been given up); moves a leave from full
+// screen on to its reshape once GLUT has left.
+bool transitionOver() {
+    ++transitFrames;
+    if (modeInTransit == OF_WINDOWED && bLeavingFullScreen && !glutGet(GLUT_FULL_SCREEN)) {
+        bLeavingFullScreen = false;
+        reshapeToWindowed();
+    } else if (geometryShows(modeInTransit, glutGet(GLUT_WINDOW_WIDTH),
+                             glutGet(GLUT_WINDOW_HEIGHT))) {
+        return true;
+    }
+    const int waited = ofGetElapsedTimeMillis() - transitStartMillis;
+    return waited >= kTransitMaxMillis || transitFrames >= kTransitMaxFrames;
+}
+
+// At the start of a frame: finishes the transition under way, then begins the one asked for.
+void applyWindowMode() {
+    if (modeInTransit != -1) {
+        if (!transitionOver()) return;
+        modeInTransit = -1;
+    }
+    if (!bNewScreenMode) return;
+    bNewScreenMode = false;
+    if (windowMode == OF_FULL_SCREEN || windowMode == OF_WINDOWED) beginTransition(windowMode);
+}
+
+// GL reports running out of memory: it could not allocate the drawable (the window system made
+// the window larger than GL can hold). Reads every pending error; only this one matters here.
+bool glOutOfMemory() {
+    bool outOfMemory = false;
+    for (int i = 0; i < 8; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) break;
+        outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+    }
+    return outOfMemory;
+}
+
+// Sleeps out what is left of the frame period; true once it is over. The difference is taken
+// modulo 2^32, like the clock it comes from, so a wrap is not undefined behaviour. What is left
+// is slept in one piece when it is at most a slice; a longer wait sleeps one slice and returns
+// false, so the loop takes in input and exit requests before the next idle pass waits on.
+bool waitForFramePeriod() {
     const int32_t now = ofGetElapsedTimeMillis();
     diffMillis =
         static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(prevMillis));
-    if (diffMillis > millisForFrame) return;
+    if (diffMillis > millisForFrame) return true;
     const int64_t micros = (static_cast<int64_t>(millisForFrame) - diffMillis) * 1000;
-    usleep(static_cast<useconds_t>(std::min<int64_t>(micros, UINT32_MAX)));
+    if (micros > kWaitSliceMicros) {
+        usleep(static_cast<useconds_t>(kWaitSliceMicros));
+        return false;
+    }
+    usleep(static_cast<useconds_t>(micros));
+    return true;
 }
 
 // A key press or release: the sketch first, then the hub with the calling callback's record.
 void deliverKey(ofKeyEventArgs& record, int code, bool pressed) {
+    ofNoteKey(code, pressed);
     if (ofAppPtr) {
         if (pressed) {
             ofAppPtr->keyPressed(code);
@@ -154,6 +302,10 @@ ofAppGlutWindow::ofAppGlutWindow() {
     nonFullScreenX = -1;
     nonFullScreenY = -1;
     bLeavingFullScreen = false;
+    modeInTransit = -1;
+    transitStartMillis = 0;
+    transitFrames = 0;
+    ofClearInputState();
 }
 
 ofAppGlutWindow::~ofAppGlutWindow() {}
@@ -162,6 +314,7 @@ ofAppGlutWindow::~ofAppGlutWindow() {}
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     int argc = 1;
+    setProgramName();
     glutInit(&argc, glutArgv);
     if (!displayString.empty()) {
         glutInitDisplayString(displayString.c_str());
@@ -173,8 +326,26 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     bNewScreenMode = true;  // the first frame applies the mode
 
     if (screenMode != OF_GAME_SCREEN) {
+        // Beyond the screen, X's limit or GL's, a window crashes in the first swap or wraps
+        // around; below 2 pixels freeglut substitutes its own default size.
+        limitToScreen();
+        const int askedWidth = width;
+        const int askedHeight = height;
+        width = clampSide(width, maxWindowWidth);
+        height = clampSide(height, maxWindowHeight);
         glutInitWindowSize(width, height);
         glutCreateWindow("");
+        limitToViewport();
+        width = clampSide(width, maxWindowWidth);
+        height = clampSide(height, maxWindowHeight);
+        if (width != glutGet(GLUT_WINDOW_WIDTH) || height != glutGet(GLUT_WINDOW_HEIGHT))
+            glutReshapeWindow(width, height);
+        if (width != askedWidth || height != askedHeight) {
+            ofLog(OF_WARNING,
+                  "ofSetupOpenGL: a window of %dx%d is beyond what this display allows; it is "
+                  "%dx%d",
+                  askedWidth, askedHeight, width, height);
+        }
         ofSetupGraphicDefaults();
         // The size the window system granted, which leaving full screen restores.
         requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
@@ -193,22 +364,38 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     windowH = glutGet(GLUT_WINDOW_HEIGHT);
 }
 
+// GLUT calls these, never the callbacks themselves: an exception from the sketch or a listener
+// stops here, before it could unwind through GLUT's C frames, and ends the program cleanly.
 void ofAppGlutWindow::initializeWindow() {
-    glutMouseFunc(mouse_cb);
-    glutMotionFunc(motion_cb);
-    glutPassiveMotionFunc(passive_motion_cb);
-    glutIdleFunc(idle_cb);
-    glutDisplayFunc(display);
-    glutKeyboardFunc(keyboard_cb);
-    glutKeyboardUpFunc(keyboard_up_cb);
-    glutSpecialFunc(special_key_cb);
-    glutSpecialUpFunc(special_key_up_cb);
-    glutReshapeFunc(resize_cb);
+    glutMouseFunc([](int button, int state, int x, int y) {
+        ofCallGuarded(state == GLUT_DOWN ? "mousePressed" : "mouseReleased",
+                      [&] { mouse_cb(button, state, x, y); });
+    });
+    glutMotionFunc([](int x, int y) { ofCallGuarded("mouseDragged", [&] { motion_cb(x, y); }); });
+    glutPassiveMotionFunc(
+        [](int x, int y) { ofCallGuarded("mouseMoved", [&] { passive_motion_cb(x, y); }); });
+    glutIdleFunc([] { ofCallGuarded("update", idle_cb); });
+    glutDisplayFunc([] { ofCallGuarded("draw", display); });
+    glutKeyboardFunc([](unsigned char key, int x, int y) {
+        ofCallGuarded("keyPressed", [&] { keyboard_cb(key, x, y); });
+    });
+    glutKeyboardUpFunc([](unsigned char key, int x, int y) {
+        ofCallGuarded("keyReleased", [&] { keyboard_up_cb(key, x, y); });
+    });
+    glutSpecialFunc([](int key, int x, int y) {
+        ofCallGuarded("keyPressed", [&] { special_key_cb(key, x, y); });
+    });
+    glutSpecialUpFunc([](int key, int x, int y) {
+        ofCallGuarded("keyReleased", [&] { special_key_up_cb(key, x, y); });
+    });
+    glutReshapeFunc([](int width, int height) {
+        ofCallGuarded("windowResized", [&] { resize_cb(width, height); });
+    });
     nFramesSinceWindowResized = 0;
 }
 
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
-    startApp(app);
+    ofCallGuarded("setup", [app] { startApp(app); });
     glutMainLoop();
 }
 
@@ -226,8 +413,13 @@ void ofAppGlutWindow::startApp(ofBaseApp* app) {
 
 void ofAppGlutWindow::idle_cb() {
     static ofEventArgs voidEventArgs;
+    ofHandlePendingExitSignal();
     // Before the first frame there is no previous pass to measure from.
-    if (nFrameCount != 0 && bFrameRateSet) waitForFramePeriod();
+    if (nFrameCount != 0 && bFrameRateSet && !waitForFramePeriod()) {
+        ofHandlePendingExitSignal();  // a signal cuts the sleep short
+        return;                       // still waiting: GLUT takes in input, then idles again
+    }
+    ofHandlePendingExitSignal();
     prevMillis = ofGetElapsedTimeMillis();  // read again, after the sleep
 
     if (ofAppPtr) ofAppPtr->update();
@@ -237,10 +429,10 @@ void ofAppGlutWindow::idle_cb() {
 
 void ofAppGlutWindow::display() {
     static ofEventArgs voidEventArgs;
-    if (windowMode != OF_GAME_SCREEN && bNewScreenMode) applyWindowMode();
+    if (windowMode != OF_GAME_SCREEN) applyWindowMode();
 
     const int height = ofGetHeight();
-    glViewport(0, 0, ofGetWidth(), height > 0 ? height : 1);
+    glViewport(0, 0, std::max(ofGetWidth(), 0), height > 0 ? height : 1);
 
     const float* bgPtr = ofBgColorPtr();
     const bool bClearAuto = ofbClearBg();
@@ -257,6 +449,12 @@ void ofAppGlutWindow::display() {
     // was drawn before the resize no longer lines up with the window.
     if (!bClearAuto && nFramesSinceWindowResized <= 2) clearWindow(bgPtr);
 
+    // A drawable GL could not allocate crashes the swap: end before it, drawing no more.
+    if (glOutOfMemory()) {
+        ofLog(OF_FATAL_ERROR, "GL is out of memory drawing the %dx%d window; the sketch ends",
+              windowW, windowH);
+        ofExitWithoutShutdown(1);
+    }
     glutSwapBuffers();
     ++nFramesSinceWindowResized;
     updateFrameStatistics();
@@ -269,7 +467,8 @@ float ofAppGlutWindow::getFrameRate() { return frameRate; }
 double ofAppGlutWindow::getLastFrameTime() { return lastFrameTime; }
 
 void ofAppGlutWindow::setFrameRate(float targetRate) {
-    if (targetRate == 0.0f) {
+    // NaN and the infinities mean no limit, as 0 does: no period or rate is ever made of them.
+    if (targetRate == 0.0f || !std::isfinite(targetRate)) {
         bFrameRateSet = false;
         return;
     }
@@ -319,6 +518,7 @@ void ofAppGlutWindow::toggleFullscreen() {
 }
 
 void ofAppGlutWindow::setWindowShape(int width, int height) {
+    clampRequestedSize("ofSetWindowShape", width, height);
     glutReshapeWindow(width, height);
     requestedWidth = width;
     requestedHeight = height;
@@ -334,7 +534,7 @@ void ofAppGlutWindow::setWindowTitle(std::string title) { glutSetWindowTitle(tit
 
 void ofAppGlutWindow::exitApp() {
     ofLog(OF_VERBOSE, "GLUT OF app is being terminated!");
-    exit(0);
+    ofExit(0);
 }
 
 // ---- Input callbacks ------------------------------------------------------------------------
@@ -342,6 +542,8 @@ void ofAppGlutWindow::exitApp() {
 
 void ofAppGlutWindow::resize_cb(int width, int height) {
     static ofResizeEventArgs resizeEventArgs;
+    clampDeliveredSize(width, height);
+    if (modeInTransit != -1 && geometryShows(modeInTransit, width, height)) modeInTransit = -1;
     windowW = width;
     windowH = height;
     if (ofAppPtr) ofAppPtr->windowResized(width, height);
@@ -356,7 +558,7 @@ void ofAppGlutWindow::resize_cb(int width, int height) {
 void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
     static ofKeyEventArgs keyEventArgs;
     deliverKey(keyEventArgs, key, true);
-    if (key == OF_KEY_ESC) exitApp();
+    if (key == OF_KEY_ESC && ofGetEscapeQuitsApp()) exitApp();
 }
 
 void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
@@ -409,6 +611,7 @@ void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
         ofAppPtr->mouseX = x;
         ofAppPtr->mouseY = y;
     }
+    if (state == GLUT_DOWN || state == GLUT_UP) ofNoteMouseButton(button, state == GLUT_DOWN);
     if (state == GLUT_DOWN) {
         if (ofAppPtr) ofAppPtr->mousePressed(x, y, button);
         mouseEventArgs.x = x;

@@ -417,7 +417,7 @@ TEST(InputEscapeKey, IsDeliveredThenEndsTheProcessWithStatusZero) {
 TEST_F(WindowInput, EveryResizeOfALongRunIsDeliveredAndTheLastOneSetsTheViewport) {
     std::vector<std::string> expected;
     for (int i = 0; i < 1000; ++i) {
-        const int width = 100 + i, height = 1100 - i;
+        const int width = 100 + i, height = 1020 - i;  // all within the 1280x1024 screen
         ofAppGlutWindow::resize_cb(width, height);
         expected.push_back("app " + call("windowResized", {width, height}) +
                            " size=" + call("", {width, height}) + " mouse=(0,0)");
@@ -428,7 +428,7 @@ TEST_F(WindowInput, EveryResizeOfALongRunIsDeliveredAndTheLastOneSetsTheViewport
     ofAppGlutWindow::display();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 1099, 101}));
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 1099, 21}));
 }
 
 // A window with no height (minimised) still gets a viewport one pixel high; the width is passed
