@@ -8,6 +8,7 @@
 #include "ofConstants.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofInputState.h"
 #include "ofMath.h"
 #include "ofTypes.h"
 #include "ofUtils.h"
