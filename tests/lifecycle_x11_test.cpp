@@ -184,4 +184,134 @@ INSTANTIATE_TEST_SUITE_P(Table, WaysOut, ::testing::ValuesIn(rows()),
                              return info.param.name;
                          });
 
+// ---- While it runs ---------------------------------------------------------------------------
+
+// The sketch started with these arguments, its window found and its first frame drawn.
+class RunningSketch : public ::testing::Test {
+protected:
+    void startWith(const std::vector<std::string>& args) {
+        ASSERT_TRUE(sketch.ready()) << sketch.problem();
+        ASSERT_TRUE(sketch.start(LIFECYCLE_SKETCH_BINARY, args)) << sketch.problem();
+        window = sketch.waitForWindow(kWidth, kHeight);
+        ASSERT_NE(window, 0u) << sketch.problem();
+        id = std::to_string(window);
+        ASSERT_TRUE(sketch.waitForOutput("first frame\n")) << sketch.problem();
+        ASSERT_EQ(sketch.xdotool({"mousemove", "--window", id, "100", "100"}), 0)
+            << sketch.problem();
+    }
+    void TearDown() override {
+        if (HasFailure())
+            printf("the sketch's output:\n%s\nerrors:\n%s", sketch.output().c_str(),
+                   sketch.errors().c_str());
+    }
+    void xdotool(const std::vector<std::string>& args) {
+        ASSERT_EQ(sketch.xdotool(args), 0) << sketch.problem();
+    }
+    // Output from here on is what the next wait looks at.
+    size_t mark() { return sketch.output().size(); }
+
+    sketch::Sketch sketch;
+    unsigned long window = 0;
+    std::string id;
+};
+
+TEST_F(RunningSketch, KeysAndButtonsAreHeldFromTheirPressToTheirRelease) {
+    ASSERT_NO_FATAL_FAILURE(startWith({"held"}));
+    size_t from = mark();
+    xdotool({"keydown", "a"});
+    EXPECT_TRUE(sketch.waitForOutput("held a=1 any=1 left=0 anybutton=0\n", from));
+    from = mark();
+    xdotool({"keyup", "a"});
+    EXPECT_TRUE(sketch.waitForOutput("held a=0 any=0 left=0 anybutton=0\n", from));
+    // Any key, not only 'a'.
+    from = mark();
+    xdotool({"keydown", "F1"});
+    EXPECT_TRUE(sketch.waitForOutput("held a=0 any=1 left=0 anybutton=0\n", from));
+    xdotool({"keyup", "F1"});
+    EXPECT_TRUE(sketch.waitForOutput("held a=0 any=0 left=0 anybutton=0\n", from));
+    from = mark();
+    xdotool({"mousedown", "1"});
+    EXPECT_TRUE(sketch.waitForOutput("held a=0 any=0 left=1 anybutton=1\n", from));
+    from = mark();
+    xdotool({"mouseup", "1"});
+    EXPECT_TRUE(sketch.waitForOutput("held a=0 any=0 left=0 anybutton=0\n", from));
+    from = mark();
+    xdotool({"mousedown", "3"});
+    EXPECT_TRUE(sketch.waitForOutput("held a=0 any=0 left=0 anybutton=1\n", from));
+    xdotool({"mouseup", "3"});
+    EXPECT_TRUE(sketch.waitForOutput("held a=0 any=0 left=0 anybutton=0\n", from));
+}
+
+// Toggled on N frames in a row from windowed, the window ends full screen for odd N, and the
+// mode it reports says so; a later change then still works.
+class ToggleEveryFrame : public RunningSketch, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ToggleEveryFrame, EndsInTheModeAskedForLastAndReportsIt) {
+    ASSERT_NO_FATAL_FAILURE(startWith({"toggle", std::to_string(GetParam())}));
+    const sketch::Geometry screen = {
+        0, 0, sketch::Sketch::kScreenWidth, sketch::Sketch::kScreenHeight, 0, true};
+    sketch::Geometry now;
+
+    size_t from = mark();
+    xdotool({"key", "t"});
+    ASSERT_TRUE(sketch.waitForOutput("toggled\n", from)) << sketch.problem();
+    EXPECT_TRUE(sketch.waitForGeometry(window, screen, &now))
+        << "after the toggles: " << now.width << "x" << now.height << " at (" << now.x << ", "
+        << now.y << "), not full screen";
+    from = mark();
+    xdotool({"key", "m"});
+    EXPECT_TRUE(sketch.waitForOutput("mode 1\n", from));
+
+    // The same again, from full screen: back to the window's own size.
+    from = mark();
+    xdotool({"key", "t"});
+    ASSERT_TRUE(sketch.waitForOutput("toggled\n", from)) << sketch.problem();
+    sketch::Geometry back;
+    ASSERT_TRUE(sketch.geometry(window, &back)) << sketch.problem();
+    for (int waited = 0; waited < 150 && (back.width != kWidth || back.height != kHeight);
+         ++waited) {
+        usleep(100 * 1000);
+        ASSERT_TRUE(sketch.geometry(window, &back)) << sketch.problem();
+    }
+    EXPECT_EQ(back.width, kWidth);
+    EXPECT_EQ(back.height, kHeight);
+    from = mark();
+    xdotool({"key", "m"});
+    EXPECT_TRUE(sketch.waitForOutput("mode 0\n", from));
+    EXPECT_TRUE(sketch.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ToggleEveryFrame, ::testing::Values(3, 7, 11, 51));
+
+// The window system making the window larger than the display allows: the sketch is told the
+// size it may have, with one warning naming both, and goes on; or, where GL could not allocate
+// the window before the size came back, it ends through the exit sequence with status 1. It
+// never crashes.
+TEST_F(RunningSketch, AResizeBeyondTheDisplayIsClampedOrEndsCleanly) {
+    ASSERT_NO_FATAL_FAILURE(startWith({"plain"}));
+    const size_t from = mark();
+    xdotool({"windowsize", id, "32767", "32767"});
+    // The log is not flushed line by line: its warning is looked for once the sketch has ended.
+    sketch::Geometry now;
+    const bool bClamped = sketch.waitForGeometry(window, {-1, -1, 1280, 1024, 0, true}, &now);
+    if (sketch.running()) {
+        EXPECT_TRUE(bClamped) << now.width << "x" << now.height << " at (" << now.x << ", "
+                              << now.y << ")";
+        xdotool({"key", "Escape"});
+    }
+    const sketch::Exit end = sketch.waitForExit();
+    ASSERT_TRUE(end.ended) << sketch.problem();
+    const std::string& out = sketch.output();
+    if (end.exited && end.status == 0) {
+        EXPECT_NE(out.find("OF_WARNING: the window system gave a window of 32767x32767; it is "
+                           "1280x1024\n",
+                           from),
+                  std::string::npos);
+        return;
+    }
+    EXPECT_TRUE(end.exited && end.status == 1) << describe(end);
+    EXPECT_NE(out.find("OF_FATAL_ERROR: GL is out of memory", from), std::string::npos);
+    EXPECT_NE(out.find("exit\nevent exit\ndeleted\n", from), std::string::npos);
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <GL/glext.h>
 #include <GL/glut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 
@@ -71,6 +73,16 @@ std::vector<double> getDoubles(GLenum name, int count) {
     std::vector<double> values(count);
     glGetDoublev(name, values.data());
     return values;
+}
+
+std::string currentWindowTitle() {
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return "";
+    char* name = nullptr;
+    XFetchName(display, glXGetCurrentDrawable(), &name);
+    std::string title = name ? name : "";
+    if (name) XFree(name);
+    return title;
 }
 
 }  // namespace glwindow
