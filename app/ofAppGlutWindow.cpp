@@ -3,26 +3,23 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <errno.h>
 #include <unistd.h>
 
 #include "ofAppRunner.h"
-#include "ofBaseApp.h"
 #include "ofConstants.h"
-#include "ofEvents.h"
 #include "ofExitPath.h"
+#include "ofFrameLoop.h"
 #include "ofGraphics.h"
-#include "ofInputState.h"
-#include "ofMath.h"
 #include "ofPlatformX11.h"
 #include "ofUtils.h"
+
+static_assert(GLUT_DOWN == OF_MOUSE_DOWN && GLUT_UP == OF_MOUSE_UP,
+              "the mouse callback passes GLUT's button states through");
 
 // ---- State ----------------------------------------------------------------------------------
 // One GLUT window per process: the callbacks are plain functions, so the window's state lives
@@ -33,26 +30,12 @@ namespace {
 // clang-format off
 int windowMode;                 // OF_WINDOWED, OF_FULL_SCREEN or OF_GAME_SCREEN
 bool bNewScreenMode;            // a mode change waits for the next frame
-float timeThen;                 // elapsed seconds at the end of the previous frame
-float timeNow;                  // elapsed seconds at the end of the latest frame
-float fps;                      // rate of the latest measured frame
-float frameRate;                // smoothed rate, what getFrameRate returns
-double lastFrameTime;           // duration of the latest frame in seconds
-int nFrameCount;                // frames completed; mouse input waits for the first
-int nFramesSinceWindowResized;  // swaps since the last resize (or initializeWindow)
-bool bEnableSetupScreen;        // set up the pixel projection before each draw
-bool bFrameRateSet;             // frame-rate limiting is on
-int millisForFrame;             // target frame period in ms
-int prevMillis;                 // elapsed ms at the end of the previous idle pass
-int diffMillis;                 // ms between the previous and the current idle pass
-int buttonInUse;                // button of the latest mouse-button callback
 int requestedWidth;             // size to restore when leaving full screen
 int requestedHeight;
 int nonFullScreenX;             // position to restore when leaving full screen
 int nonFullScreenY;
 int windowW;                    // current size in pixels, cached at creation and on resize
 int windowH;
-ofBaseApp* ofAppPtr;            // the sketch the callbacks call; may be null
 bool bLeavingFullScreen;        // GLUT is leaving full screen; the windowed shape comes next
 int modeInTransit;              // the mode being entered until the geometry shows it; -1: none
 int transitStartMillis;         // elapsed ms when that transition began
@@ -65,26 +48,19 @@ int maxWindowHeight;
 constexpr int kXMaxWindowSide = 32767;
 // freeglut never draws into a window 1 pixel wide or high.
 constexpr int kMinWindowSide = 2;
-// Longest sleep of the frame-rate wait before the loop looks at input and exit requests again.
-constexpr int64_t kWaitSliceMicros = 100 * 1000;
 // A window-mode change the geometry never confirms (a window manager that refuses full screen,
 // or grants another size) is given up after this long, so later changes are not held forever.
 constexpr int kTransitMaxMillis = 1000;
 constexpr int kTransitMaxFrames = 600;
 
 // GLUT keeps a pointer to argv for the life of the process; it names the program in its
-// messages and in the window's class, so it is this program's own name.
+// messages, so it is this program's own name.
 char programName[256];
 char* glutArgv[] = {programName, nullptr};
 
 void setProgramName() {
     const char* name = program_invocation_short_name;
     snprintf(programName, sizeof programName, "%s", name && *name ? name : "ofruntime");
-}
-
-void clearWindow(const float* colour) {
-    glClearColor(colour[0], colour[1], colour[2], colour[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 // ---- Window sizes ----
@@ -157,7 +133,7 @@ bool geometryShows(int mode, int width, int height) {
 void reshapeToWindowed() {
     glutReshapeWindow(requestedWidth, requestedHeight);
     // Before the first frame the window is where the window system put it.
-    if (nFrameCount > 0) glutPositionWindow(nonFullScreenX, nonFullScreenY);
+    if (ofFrameLoop::frameNum() > 0) glutPositionWindow(nonFullScreenX, nonFullScreenY);
     ofPlatformSetSystemUIHidden(false);
 }
 
@@ -219,84 +195,18 @@ void applyWindowMode() {
     if (windowMode == OF_FULL_SCREEN || windowMode == OF_WINDOWED) beginTransition(windowMode);
 }
 
-// GL reports running out of memory: it could not allocate the drawable (the window system made
-// the window larger than GL can hold). Reads every pending error; only this one matters here.
-bool glOutOfMemory() {
-    bool outOfMemory = false;
-    for (int i = 0; i < 8; ++i) {
-        const GLenum error = glGetError();
-        if (error == GL_NO_ERROR) break;
-        outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
-    }
-    return outOfMemory;
-}
+void sleepMicros(uint32_t micros) { usleep(static_cast<useconds_t>(micros)); }
 
-// Sleeps out what is left of the frame period; true once it is over. The difference is taken
-// modulo 2^32, like the clock it comes from, so a wrap is not undefined behaviour. What is left
-// is slept in one piece when it is at most a slice; a longer wait sleeps one slice and returns
-// false, so the loop takes in input and exit requests before the next idle pass waits on.
-bool waitForFramePeriod() {
-    const int32_t now = ofGetElapsedTimeMillis();
-    diffMillis =
-        static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(prevMillis));
-    if (diffMillis > millisForFrame) return true;
-    const int64_t micros = (static_cast<int64_t>(millisForFrame) - diffMillis) * 1000;
-    if (micros > kWaitSliceMicros) {
-        usleep(static_cast<useconds_t>(kWaitSliceMicros));
-        return false;
-    }
-    usleep(static_cast<useconds_t>(micros));
-    return true;
-}
-
-// A key press or release: the sketch first, then the hub with the calling callback's record.
-void deliverKey(ofKeyEventArgs& record, int code, bool pressed) {
-    ofNoteKey(code, pressed);
-    if (ofAppPtr) {
-        if (pressed) {
-            ofAppPtr->keyPressed(code);
-        } else {
-            ofAppPtr->keyReleased(code);
-        }
-    }
-    record.key = code;
-    (pressed ? ofEvents.keyPressed : ofEvents.keyReleased).notify(nullptr, record);
-}
-
-void updateFrameStatistics() {
-    const float t = ofGetElapsedTimef();
-    timeNow = t;
-    const double frameTime = static_cast<double>(t - timeThen);  // float difference, widened
-    // Two frames within one clock millisecond measure 0: keep the rates as they were.
-    if (frameTime > 0.00001) {
-        fps = static_cast<float>(1.0 / frameTime);
-        frameRate = 0.9f * frameRate + 0.1f * fps;
-    }
-    lastFrameTime = frameTime;
-    timeThen = t;
-    ++nFrameCount;
-}
+void swapBuffers() { glutSwapBuffers(); }
 
 }  // namespace
 
 // ---- Construction ---------------------------------------------------------------------------
 
 ofAppGlutWindow::ofAppGlutWindow() {
+    ofFrameLoop::reset();
     windowMode = OF_WINDOWED;
     bNewScreenMode = true;
-    timeThen = 0.0f;
-    timeNow = 0.0f;
-    fps = 60.0f;
-    frameRate = 60.0f;
-    lastFrameTime = 0.0;
-    nFrameCount = 0;
-    nFramesSinceWindowResized = 0;
-    bEnableSetupScreen = true;
-    bFrameRateSet = false;
-    millisForFrame = 0;
-    prevMillis = 0;
-    diffMillis = 0;
-    buttonInUse = 0;
     requestedWidth = 0;
     requestedHeight = 0;
     nonFullScreenX = -1;
@@ -305,7 +215,6 @@ ofAppGlutWindow::ofAppGlutWindow() {
     modeInTransit = -1;
     transitStartMillis = 0;
     transitFrames = 0;
-    ofClearInputState();
 }
 
 ofAppGlutWindow::~ofAppGlutWindow() {}
@@ -391,7 +300,7 @@ void ofAppGlutWindow::initializeWindow() {
     glutReshapeFunc([](int width, int height) {
         ofCallGuarded("windowResized", [&] { resize_cb(width, height); });
     });
-    nFramesSinceWindowResized = 0;
+    ofFrameLoop::windowInitialized();
 }
 
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
@@ -399,86 +308,25 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
     glutMainLoop();
 }
 
-void ofAppGlutWindow::startApp(ofBaseApp* app) {
-    static ofEventArgs voidEventArgs;
-    ofAppPtr = app;
-    if (ofAppPtr) {
-        ofAppPtr->setup();
-        ofAppPtr->update();
-    }
-    // Listeners hear of set-up after the sketch has set up and updated once.
-    ofEvents.setup.notify(nullptr, voidEventArgs);
-    ofEvents.update.notify(nullptr, voidEventArgs);
-}
+void ofAppGlutWindow::startApp(ofBaseApp* app) { ofFrameLoop::start(app); }
 
 void ofAppGlutWindow::idle_cb() {
-    static ofEventArgs voidEventArgs;
-    ofHandlePendingExitSignal();
-    // Before the first frame there is no previous pass to measure from.
-    if (nFrameCount != 0 && bFrameRateSet && !waitForFramePeriod()) {
-        ofHandlePendingExitSignal();  // a signal cuts the sleep short
-        return;                       // still waiting: GLUT takes in input, then idles again
-    }
-    ofHandlePendingExitSignal();
-    prevMillis = ofGetElapsedTimeMillis();  // read again, after the sleep
-
-    if (ofAppPtr) ofAppPtr->update();
-    ofEvents.update.notify(nullptr, voidEventArgs);
-    glutPostRedisplay();
+    // While the frame wait goes on, GLUT takes in input and idles again; no frame is drawn.
+    if (ofFrameLoop::idle(sleepMicros)) glutPostRedisplay();
 }
 
 void ofAppGlutWindow::display() {
-    static ofEventArgs voidEventArgs;
     if (windowMode != OF_GAME_SCREEN) applyWindowMode();
-
-    const int height = ofGetHeight();
-    glViewport(0, 0, std::max(ofGetWidth(), 0), height > 0 ? height : 1);
-
-    const float* bgPtr = ofBgColorPtr();
-    const bool bClearAuto = ofbClearBg();
-    // The first three frames are always cleared, so a sketch that keeps its drawing starts on
-    // the background rather than on whatever the new buffers held.
-    if (bClearAuto || nFrameCount <= 2) clearWindow(bgPtr);
-
-    if (bEnableSetupScreen) ofSetupScreen();
-
-    if (ofAppPtr) ofAppPtr->draw();
-    ofEvents.draw.notify(nullptr, voidEventArgs);
-
-    // Without automatic clearing, the frames just after a resize show only the background: what
-    // was drawn before the resize no longer lines up with the window.
-    if (!bClearAuto && nFramesSinceWindowResized <= 2) clearWindow(bgPtr);
-
-    // A drawable GL could not allocate crashes the swap: end before it, drawing no more.
-    if (glOutOfMemory()) {
-        ofLog(OF_FATAL_ERROR, "GL is out of memory drawing the %dx%d window; the sketch ends",
-              windowW, windowH);
-        ofExitWithoutShutdown(1);
-    }
-    glutSwapBuffers();
-    ++nFramesSinceWindowResized;
-    updateFrameStatistics();
+    ofFrameLoop::display(swapBuffers);
 }
 
-int ofAppGlutWindow::getFrameNum() { return nFrameCount; }
+int ofAppGlutWindow::getFrameNum() { return ofFrameLoop::frameNum(); }
 
-float ofAppGlutWindow::getFrameRate() { return frameRate; }
+float ofAppGlutWindow::getFrameRate() { return ofFrameLoop::frameRate(); }
 
-double ofAppGlutWindow::getLastFrameTime() { return lastFrameTime; }
+double ofAppGlutWindow::getLastFrameTime() { return ofFrameLoop::lastFrameTime(); }
 
-void ofAppGlutWindow::setFrameRate(float targetRate) {
-    // NaN and the infinities mean no limit, as 0 does: no period or rate is ever made of them.
-    if (targetRate == 0.0f || !std::isfinite(targetRate)) {
-        bFrameRateSet = false;
-        return;
-    }
-    bFrameRateSet = true;
-    // Single precision, truncated: 60 gives 16 ms, anything above 1000 gives 0. A negative rate
-    // gives a negative period, so the idle pass never sleeps.
-    const float period = 1.0f / targetRate * 1000.0f;
-    millisForFrame = ofTruncateToInt(period);
-    frameRate = targetRate;
-}
+void ofAppGlutWindow::setFrameRate(float targetRate) { ofFrameLoop::setFrameRate(targetRate); }
 
 ofPoint ofAppGlutWindow::getWindowSize() {
     return ofPoint(static_cast<float>(windowW), static_cast<float>(windowH), 0.0f);
@@ -494,9 +342,9 @@ ofPoint ofAppGlutWindow::getScreenSize() {
                    static_cast<float>(glutGet(GLUT_SCREEN_HEIGHT)), 0.0f);
 }
 
-void ofAppGlutWindow::enableSetupScreen() { bEnableSetupScreen = true; }
+void ofAppGlutWindow::enableSetupScreen() { ofFrameLoop::setSetupScreen(true); }
 
-void ofAppGlutWindow::disableSetupScreen() { bEnableSetupScreen = false; }
+void ofAppGlutWindow::disableSetupScreen() { ofFrameLoop::setSetupScreen(false); }
 
 // ---- Window operations ----------------------------------------------------------------------
 
@@ -538,95 +386,31 @@ void ofAppGlutWindow::exitApp() {
 }
 
 // ---- Input callbacks ------------------------------------------------------------------------
-// Each one: the window's own state, then the sketch, then the hub.
+// Each one: the window's own state, then the frame loop's delivery (the sketch, then the hub).
 
 void ofAppGlutWindow::resize_cb(int width, int height) {
-    static ofResizeEventArgs resizeEventArgs;
     clampDeliveredSize(width, height);
     if (modeInTransit != -1 && geometryShows(modeInTransit, width, height)) modeInTransit = -1;
     windowW = width;
     windowH = height;
-    if (ofAppPtr) ofAppPtr->windowResized(width, height);
-    resizeEventArgs.width = width;
-    resizeEventArgs.height = height;
-    ofEvents.windowResized.notify(nullptr, resizeEventArgs);
-    nFramesSinceWindowResized = 0;
+    ofFrameLoop::resized(width, height);
 }
 
-// The four key callbacks differ only in the code they deliver and the direction; each keeps its
-// own record, so a listener's record is never overwritten by another callback's.
-void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKey(keyEventArgs, key, true);
-    if (key == OF_KEY_ESC && ofGetEscapeQuitsApp()) exitApp();
-}
+// Escape, after its delivery, ends the program in the frame loop (unless ofSetEscapeQuitsApp
+// turned that off).
+void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) { ofFrameLoop::keyPressed(key); }
 
-void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKey(keyEventArgs, key, false);
-}
+void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) { ofFrameLoop::keyReleased(key); }
 
-void ofAppGlutWindow::special_key_cb(int key, int, int) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKey(keyEventArgs, key | OF_SPECIAL_KEY_BASE, true);
-}
+void ofAppGlutWindow::special_key_cb(int key, int, int) { ofFrameLoop::specialKeyPressed(key); }
 
-void ofAppGlutWindow::special_key_up_cb(int key, int, int) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKey(keyEventArgs, key | OF_SPECIAL_KEY_BASE, false);
-}
+void ofAppGlutWindow::special_key_up_cb(int key, int, int) { ofFrameLoop::specialKeyReleased(key); }
 
-void ofAppGlutWindow::passive_motion_cb(int x, int y) {
-    static ofMouseEventArgs mouseEventArgs;
-    if (nFrameCount <= 0) return;  // no mouse input before the first frame
-    if (ofAppPtr) {
-        ofAppPtr->mouseX = x;
-        ofAppPtr->mouseY = y;
-        ofAppPtr->mouseMoved(x, y);
-    }
-    mouseEventArgs.x = x;
-    mouseEventArgs.y = y;  // button is never written: it stays 0
-    ofEvents.mouseMoved.notify(nullptr, mouseEventArgs);
-}
+void ofAppGlutWindow::passive_motion_cb(int x, int y) { ofFrameLoop::mouseMoved(x, y); }
 
-void ofAppGlutWindow::motion_cb(int x, int y) {
-    static ofMouseEventArgs mouseEventArgs;
-    if (nFrameCount <= 0) return;
-    if (ofAppPtr) {
-        ofAppPtr->mouseX = x;
-        ofAppPtr->mouseY = y;
-        ofAppPtr->mouseDragged(x, y, buttonInUse);
-    }
-    mouseEventArgs.x = x;
-    mouseEventArgs.y = y;
-    mouseEventArgs.button = buttonInUse;
-    ofEvents.mouseDragged.notify(nullptr, mouseEventArgs);
-}
+void ofAppGlutWindow::motion_cb(int x, int y) { ofFrameLoop::mouseDragged(x, y); }
 
+// GLUT numbers the states as OF_MOUSE_DOWN and OF_MOUSE_UP do.
 void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
-    // One record serves both the press and the release event.
-    static ofMouseEventArgs mouseEventArgs;
-    if (nFrameCount <= 0) return;
-    if (ofAppPtr) {
-        ofAppPtr->mouseX = x;
-        ofAppPtr->mouseY = y;
-    }
-    if (state == GLUT_DOWN || state == GLUT_UP) ofNoteMouseButton(button, state == GLUT_DOWN);
-    if (state == GLUT_DOWN) {
-        if (ofAppPtr) ofAppPtr->mousePressed(x, y, button);
-        mouseEventArgs.x = x;
-        mouseEventArgs.y = y;
-        mouseEventArgs.button = button;
-        ofEvents.mousePressed.notify(nullptr, mouseEventArgs);
-    } else if (state == GLUT_UP) {
-        if (ofAppPtr) {
-            ofAppPtr->mouseReleased(x, y, button);
-            ofAppPtr->mouseReleased();
-        }
-        mouseEventArgs.x = x;
-        mouseEventArgs.y = y;
-        mouseEventArgs.button = button;
-        ofEvents.mouseReleased.notify(nullptr, mouseEventArgs);
-    }
-    buttonInUse = button;
+    ofFrameLoop::mouseButton(button, state, x, y);
 }
