@@ -12,6 +12,7 @@
 #include <Poco/Delegate.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,7 @@
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
+#include "ofInputState.h"
 
 namespace {
 
@@ -410,6 +412,76 @@ TEST(InputEscapeKey, IsDeliveredThenEndsTheProcessWithStatusZero) {
             "hub exit",
             "app deleted",
         }));
+}
+
+// ---- Held keys and buttons --------------------------------------------------------------------
+
+// What a sketch sees of ofGetKeyPressed and ofGetMousePressed inside its own callbacks.
+struct HeldApp : ofBaseApp {
+    std::vector<std::string> seen;
+    void keyPressed(int key) override { note("pressed", key, ofGetKeyPressed(key)); }
+    void keyReleased(int key) override { note("released", key, ofGetKeyPressed(key)); }
+    void mousePressed(int, int, int button) override {
+        note("mousePressed", button, ofGetMousePressed(button));
+    }
+    void mouseReleased(int, int, int button) override {
+        note("mouseReleased", button, ofGetMousePressed(button));
+    }
+    void note(const char* what, int code, bool held) {
+        seen.push_back(std::string(what) + " " + std::to_string(code) + (held ? " held" : " free"));
+    }
+};
+
+TEST(InputHeld, KeysAndButtonsAreHeldFromPressToReleaseAndStrangeCodesNever) {
+    restartWindow();
+    HeldApp app;
+    ofAppGlutWindow::startApp(&app);
+    // Mouse input before the first frame is dropped, so it holds nothing either.
+    ofAppGlutWindow::mouse_cb(GLUT_LEFT_BUTTON, GLUT_DOWN, 1, 1);
+    EXPECT_FALSE(ofGetMousePressed());
+    ofAppGlutWindow::display();
+
+    ofAppGlutWindow::keyboard_cb('a', 0, 0);
+    EXPECT_TRUE(ofGetKeyPressed('a'));
+    EXPECT_TRUE(ofGetKeyPressed());
+    ofAppGlutWindow::special_key_cb(GLUT_KEY_LEFT, 0, 0);
+    ofAppGlutWindow::keyboard_up_cb('a', 0, 0);
+    EXPECT_FALSE(ofGetKeyPressed('a'));
+    EXPECT_TRUE(ofGetKeyPressed()) << "the left arrow is still held";
+    EXPECT_TRUE(ofGetKeyPressed(OF_SPECIAL_KEY_BASE + GLUT_KEY_LEFT));
+    ofAppGlutWindow::special_key_up_cb(GLUT_KEY_LEFT, 0, 0);
+    EXPECT_FALSE(ofGetKeyPressed());
+
+    // Shift let go before the letter: pressed as 'A', released as 'a'; neither stays held.
+    ofAppGlutWindow::keyboard_cb('A', 0, 0);
+    ofAppGlutWindow::keyboard_up_cb('a', 0, 0);
+    EXPECT_FALSE(ofGetKeyPressed('A'));
+    EXPECT_FALSE(ofGetKeyPressed());
+
+    // Codes no key has are never held, whatever arrives.
+    for (const int code : {-1, INT_MAX, INT_MIN, 1000}) ofAppGlutWindow::special_key_cb(code, 0, 0);
+    for (const int code : {-2, -1, 512, INT_MAX, INT_MIN}) EXPECT_FALSE(ofGetKeyPressed(code));
+    EXPECT_FALSE(ofGetKeyPressed()) << "only out-of-range codes arrived";
+
+    ofAppGlutWindow::mouse_cb(GLUT_RIGHT_BUTTON, GLUT_DOWN, 5, 5);
+    EXPECT_TRUE(ofGetMousePressed(GLUT_RIGHT_BUTTON));
+    EXPECT_FALSE(ofGetMousePressed(GLUT_LEFT_BUTTON));
+    ofAppGlutWindow::mouse_cb(GLUT_RIGHT_BUTTON, 7, 5, 5);  // neither down nor up: no change
+    EXPECT_TRUE(ofGetMousePressed());
+    ofAppGlutWindow::mouse_cb(GLUT_RIGHT_BUTTON, GLUT_UP, 5, 5);
+    ofAppGlutWindow::mouse_cb(INT_MAX, GLUT_DOWN, 5, 5);
+    ofAppGlutWindow::mouse_cb(-1, GLUT_DOWN, 5, 5);
+    EXPECT_FALSE(ofGetMousePressed());
+    EXPECT_FALSE(ofGetMousePressed(INT_MAX));
+
+    // Inside its callbacks a sketch already sees the new state.
+    EXPECT_EQ(app.seen, (std::vector<std::string>{
+                            "pressed 97 held", "pressed 356 held", "released 97 free",
+                            "released 356 free", "pressed 65 held", "released 97 free",
+                            "pressed -1 free", "pressed 2147483647 free", "pressed -2147483392 free",
+                            "pressed 1000 free", "mousePressed 2 held", "mouseReleased 2 free",
+                            "mousePressed 2147483647 free", "mousePressed -1 free"}));
+    ofAppGlutWindow::startApp(nullptr);
 }
 
 // ---- Resize and the viewport -----------------------------------------------------------------
