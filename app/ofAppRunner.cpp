@@ -107,7 +107,7 @@ void ofExitCallback() {
     // Cleared before the delete, so nothing the destructor calls can reach the sketch again.
     ofBaseApp* app = OFSAptr;
     OFSAptr = nullptr;
-    callDuringExit("the sketch's destructor", [app] { delete app; });
+    delete app;
 }
 
 void ofExit(int status) {

@@ -8,6 +8,7 @@
 
 #include "ofAppRunner.h"
 #include "ofConstants.h"
+#include "ofPlatformX11.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -39,6 +40,12 @@ void onExitSignal(int signalNumber) {
     pendingSignal = signalNumber;
 }
 
+// The window system is gone: nothing can be drawn or shut down there any more.
+void onDisplayLost() {
+    ofLog(OF_FATAL_ERROR, "the connection to the display was lost; the sketch ends");
+    ofExitWithoutShutdown(1);
+}
+
 }  // namespace
 
 // ---- Signals --------------------------------------------------------------------------------
@@ -50,6 +57,7 @@ void ofInstallExitSignalHandlers() {
     // No SA_RESTART: a signal cuts the frame loop's sleep short, so the exit is not delayed.
     action.sa_flags = 0;
     for (const int signalNumber : kExitSignals) sigaction(signalNumber, &action, nullptr);
+    ofPlatformOnDisplayLost(onDisplayLost);
 }
 
 int ofPendingExitSignal() { return pendingSignal; }

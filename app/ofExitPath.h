@@ -11,6 +11,7 @@
 //     an exception from a callback  one OF_FATAL_ERROR line, the sequence, exit status 1
 //     GL out of memory              one OF_FATAL_ERROR line, the sequence, exit status 1 without
 //                                   the process's exit handlers (they would flush into the window)
+//     the display connection lost   the same: nothing can be drawn or shut down there any more
 //
 // A plain exit() called by a sketch still runs the sequence from the atexit handler that
 // ofRunApp registers; once the sequence has run, that handler does nothing. A second signal that
@@ -21,7 +22,8 @@
 
 #include <exception>
 
-// Installs the handlers for SIGINT, SIGTERM and SIGHUP; ofRunApp calls it.
+// Installs the handlers for SIGINT, SIGTERM and SIGHUP, and for a lost display connection;
+// ofRunApp calls it.
 void ofInstallExitSignalHandlers();
 
 // The signal that asked the program to end and has not been acted on yet; 0 if none.

@@ -122,6 +122,24 @@ int ofPlatformGetSwapInterval() {
     return -1;
 }
 
+// ---- A lost connection ----------------------------------------------------------------------
+
+namespace {
+
+void (*onDisplayLost)() = nullptr;  // what ofPlatformOnDisplayLost was given
+
+int displayLost(Display*) {
+    if (onDisplayLost) onDisplayLost();
+    return 0;  // not reached when the handler ends the process; Xlib then exits itself
+}
+
+}  // namespace
+
+void ofPlatformOnDisplayLost(void (*lost)()) {
+    onDisplayLost = lost;
+    XSetIOErrorHandler(lost ? displayLost : nullptr);
+}
+
 // ---- The desktop's panels -------------------------------------------------------------------
 
 namespace {

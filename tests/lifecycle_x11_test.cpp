@@ -119,6 +119,14 @@ std::vector<WayOut> rows() {
          kStart + std::vector<std::string>{"keyPressed 27"} + kSequenceThenStatics, {false, 0}},
         {"SecondSignalDuringTheSketchsExit", {"slow-exit"}, true, secondSignalDuringExit(),
          kStart + std::vector<std::string>{"exit"}, {true, SIGINT}},
+        // The X server gone: the sequence still runs, then status 1.
+        {"TheXServerGoes", {"plain"}, true,
+         [](sketch::Sketch& s, const std::string&) { s.killServer(); },
+         kStart +
+             std::vector<std::string>{
+                 "OF_FATAL_ERROR: the connection to the display was lost; the sketch ends"} +
+             kSequence,
+         {false, 1}},
         // An exception escaping a callback: one fatal line naming it, the sequence, status 1.
         {"ExceptionInSetup", {"throw-in-setup"}, false, none,
          std::vector<std::string>{"setup",

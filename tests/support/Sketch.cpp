@@ -337,6 +337,8 @@ bool Sketch::reap() {
 
 bool Sketch::running() { return reap(); }
 
+void Sketch::killServer() { stopServer(); }
+
 bool Sketch::sendSignal(int signalNumber) {
     if (!reap()) {
         problem_ = "the sketch is not running";

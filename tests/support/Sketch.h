@@ -87,6 +87,8 @@ public:
     bool running();
     // Sends the running sketch a signal; false if it is not running.
     bool sendSignal(int signalNumber);
+    // Kills the X server under the sketch, as a crash of the server would; ready() is false after.
+    void killServer();
 
     // The first viewable top-level window of exactly this inside size; 0 if none appeared
     // within the limit, or the sketch ended first.
