@@ -16,7 +16,7 @@
 
 namespace {
 
-volatile sig_atomic_t pendingSignal = 0;      // the signal that asked to end, until acted on
+volatile sig_atomic_t pendingSignal = 0;       // the signal that asked to end, until acted on
 volatile sig_atomic_t bExitSequenceBegun = 0;  // the exit sequence has started
 
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};

@@ -39,7 +39,7 @@ ofBaseApp* ofAppPtr;            // the sketch; may be null
 // clang-format on
 
 // Longest wait of an idle pass before the loop looks at input and exit requests again.
-constexpr int64_t kWaitSliceMicros = 100 * 1000;
+constexpr int64_t kWaitSliceMicros = int64_t{100} * 1000;
 
 void clearWindow(const float* colour) {
     glClearColor(colour[0], colour[1], colour[2], colour[3]);

@@ -569,8 +569,9 @@ std::vector<Row> rows() {
                  EXPECT_EQ(ofGetWidth(), heard.back().first);
                  EXPECT_EQ(ofGetHeight(), heard.back().second);
                  ofAppGlutWindow::display();
-                 EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, heard.back().first,
-                                                                     std::max(1, heard.back().second)}));
+                 EXPECT_EQ(glInts(GL_VIEWPORT, 4),
+                           (std::vector<int>{0, 0, heard.back().first,
+                                             std::max(1, heard.back().second)}));
                  ofAppGlutWindow::resize_cb(kWidth, kHeight);
                  heard.emplace_back(kWidth, kHeight);
                  glutReshapeWindow(kWidth, kHeight);  // instead of the clamped sizes asked for
@@ -600,15 +601,16 @@ std::vector<Row> rows() {
                          glutReshapeWindow(kWidth, kHeight);  // instead of the clamped size
                          EXPECT_EQ(ofGetWidth(), kWidth);
                      }});
-    table.push_back({"NegativeWidth", "no GL error: the viewport is 0 pixels wide", [] {
-                         {
-                             ::testing::internal::CaptureStdout();
-                             CachedSize negative(-5, kHeight);
-                             ::testing::internal::GetCapturedStdout();
-                             ofAppGlutWindow::display();
-                             EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, 0, kHeight}));
-                         }
-                     }});
+    table.push_back(
+        {"NegativeWidth", "no GL error: the viewport is 0 pixels wide", [] {
+             {
+                 ::testing::internal::CaptureStdout();
+                 CachedSize negative(-5, kHeight);
+                 ::testing::internal::GetCapturedStdout();
+                 ofAppGlutWindow::display();
+                 EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, 0, kHeight}));
+             }
+         }});
     table.push_back({"MinimisedWindow", "height 0: the next frame's viewport is 1024 by 1", [] {
                          {
                              CachedSize minimised(kWidth, 0);

@@ -475,12 +475,13 @@ TEST(InputHeld, KeysAndButtonsAreHeldFromPressToReleaseAndStrangeCodesNever) {
     EXPECT_FALSE(ofGetMousePressed(INT_MAX));
 
     // Inside its callbacks a sketch already sees the new state.
-    EXPECT_EQ(app.seen, (std::vector<std::string>{
-                            "pressed 97 held", "pressed 356 held", "released 97 free",
-                            "released 356 free", "pressed 65 held", "released 97 free",
-                            "pressed -1 free", "pressed 2147483647 free", "pressed -2147483392 free",
-                            "pressed 1000 free", "mousePressed 2 held", "mouseReleased 2 free",
-                            "mousePressed 2147483647 free", "mousePressed -1 free"}));
+    EXPECT_EQ(
+        app.seen,
+        (std::vector<std::string>{
+            "pressed 97 held", "pressed 356 held", "released 97 free", "released 356 free",
+            "pressed 65 held", "released 97 free", "pressed -1 free", "pressed 2147483647 free",
+            "pressed -2147483392 free", "pressed 1000 free", "mousePressed 2 held",
+            "mouseReleased 2 free", "mousePressed 2147483647 free", "mousePressed -1 free"}));
     ofAppGlutWindow::startApp(nullptr);
 }
 

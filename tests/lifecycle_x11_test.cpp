@@ -56,7 +56,8 @@ struct WayOut {
 void PrintTo(const WayOut& row, std::ostream* os) { *os << row.name; }
 
 // Keyboard focus follows the pointer: it is put over the window before any key.
-std::function<void(sketch::Sketch&, const std::string&)> keys(std::vector<std::string> names) {
+std::function<void(sketch::Sketch&, const std::string&)> keys(
+    const std::vector<std::string>& names) {
     return [names](sketch::Sketch& s, const std::string& window) {
         ASSERT_EQ(s.xdotool({"mousemove", "--window", window, "100", "100"}), 0) << s.problem();
         for (const std::string& name : names) {
@@ -90,21 +91,35 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 
 // The exit sequence, then (for a process that exits rather than being killed) the static objects.
 const std::vector<std::string> kSequence = {"exit", "event exit", "deleted"};
-const std::vector<std::string> kSequenceThenStatics = kSequence + std::vector<std::string>{
-                                                                      "listener destroyed"};
+const std::vector<std::string> kSequenceThenStatics =
+    kSequence + std::vector<std::string>{"listener destroyed"};
 
 std::vector<WayOut> rows() {
     const auto none = [](sketch::Sketch&, const std::string&) {};
     return {
-        {"Escape", {"plain"}, true, keys({"Escape"}),
-         kStart + std::vector<std::string>{"keyPressed 27"} + kSequenceThenStatics, {false, 0}},
-        {"OfExitThreeFromUpdate", {"exit-in-update", "3"}, false, none,
-         kStart + kSequenceThenStatics, {false, 3}},
-        {"OfExitZeroFromUpdate", {"exit-in-update", "0"}, false, none,
-         kStart + kSequenceThenStatics, {false, 0}},
-        {"EscapeWhenItDoesNotQuitThenOfExit", {"escape-off"}, true, keys({"Escape", "q"}),
-         kStart +
-             std::vector<std::string>{"keyPressed 27", "keyReleased 27", "keyPressed 113"} +
+        {"Escape",
+         {"plain"},
+         true,
+         keys({"Escape"}),
+         kStart + std::vector<std::string>{"keyPressed 27"} + kSequenceThenStatics,
+         {false, 0}},
+        {"OfExitThreeFromUpdate",
+         {"exit-in-update", "3"},
+         false,
+         none,
+         kStart + kSequenceThenStatics,
+         {false, 3}},
+        {"OfExitZeroFromUpdate",
+         {"exit-in-update", "0"},
+         false,
+         none,
+         kStart + kSequenceThenStatics,
+         {false, 0}},
+        {"EscapeWhenItDoesNotQuitThenOfExit",
+         {"escape-off"},
+         true,
+         keys({"Escape", "q"}),
+         kStart + std::vector<std::string>{"keyPressed 27", "keyReleased 27", "keyPressed 113"} +
              kSequenceThenStatics,
          {false, 0}},
         // A signal ends the process by its default action after the sequence, as a shell sees
@@ -113,14 +128,28 @@ std::vector<WayOut> rows() {
         {"Sigterm", {"plain"}, true, sendSignal(SIGTERM), kStart + kSequence, {true, SIGTERM}},
         {"Sighup", {"plain"}, true, sendSignal(SIGHUP), kStart + kSequence, {true, SIGHUP}},
         // Asleep in a 100-second frame wait: the signal and Escape are acted on at once.
-        {"SigtermDuringALongFrameWait", {"slow-rate"}, true, sendSignal(SIGTERM),
-         kStart + kSequence, {true, SIGTERM}},
-        {"EscapeDuringALongFrameWait", {"slow-rate"}, true, keys({"Escape"}),
-         kStart + std::vector<std::string>{"keyPressed 27"} + kSequenceThenStatics, {false, 0}},
-        {"SecondSignalDuringTheSketchsExit", {"slow-exit"}, true, secondSignalDuringExit(),
-         kStart + std::vector<std::string>{"exit"}, {true, SIGINT}},
+        {"SigtermDuringALongFrameWait",
+         {"slow-rate"},
+         true,
+         sendSignal(SIGTERM),
+         kStart + kSequence,
+         {true, SIGTERM}},
+        {"EscapeDuringALongFrameWait",
+         {"slow-rate"},
+         true,
+         keys({"Escape"}),
+         kStart + std::vector<std::string>{"keyPressed 27"} + kSequenceThenStatics,
+         {false, 0}},
+        {"SecondSignalDuringTheSketchsExit",
+         {"slow-exit"},
+         true,
+         secondSignalDuringExit(),
+         kStart + std::vector<std::string>{"exit"},
+         {true, SIGINT}},
         // The X server gone: the sequence still runs, then status 1.
-        {"TheXServerGoes", {"plain"}, true,
+        {"TheXServerGoes",
+         {"plain"},
+         true,
          [](sketch::Sketch& s, const std::string&) { s.killServer(); },
          kStart +
              std::vector<std::string>{
@@ -128,25 +157,38 @@ std::vector<WayOut> rows() {
              kSequence,
          {false, 1}},
         // An exception escaping a callback: one fatal line naming it, the sequence, status 1.
-        {"ExceptionInSetup", {"throw-in-setup"}, false, none,
+        {"ExceptionInSetup",
+         {"throw-in-setup"},
+         false,
+         none,
          std::vector<std::string>{"setup",
                                   "OF_FATAL_ERROR: uncaught exception in setup: setup failed"} +
              kSequenceThenStatics,
          {false, 1}},
-        {"ExceptionInUpdate", {"throw-in-update"}, false, none,
+        {"ExceptionInUpdate",
+         {"throw-in-update"},
+         false,
+         none,
          kStart +
-             std::vector<std::string>{"OF_FATAL_ERROR: uncaught exception in update: update failed"} +
+             std::vector<std::string>{
+                 "OF_FATAL_ERROR: uncaught exception in update: update failed"} +
              kSequenceThenStatics,
          {false, 1}},
-        {"ExceptionInDraw", {"throw-in-draw"}, false, none,
+        {"ExceptionInDraw",
+         {"throw-in-draw"},
+         false,
+         none,
          kStart +
              std::vector<std::string>{"OF_FATAL_ERROR: uncaught exception in draw: draw failed"} +
              kSequenceThenStatics,
          {false, 1}},
-        {"ExceptionInKeyPressed", {"throw-in-key"}, true, keys({"k"}),
+        {"ExceptionInKeyPressed",
+         {"throw-in-key"},
+         true,
+         keys({"k"}),
          kStart +
-             std::vector<std::string>{"keyPressed 107",
-                                      "OF_FATAL_ERROR: uncaught exception in keyPressed: key failed"} +
+             std::vector<std::string>{
+                 "keyPressed 107", "OF_FATAL_ERROR: uncaught exception in keyPressed: key failed"} +
              kSequenceThenStatics,
          {false, 1}},
     };
@@ -303,8 +345,8 @@ TEST_F(RunningSketch, AResizeBeyondTheDisplayIsClampedOrEndsCleanly) {
     sketch::Geometry now;
     const bool bClamped = sketch.waitForGeometry(window, {-1, -1, 1280, 1024, 0, true}, &now);
     if (sketch.running()) {
-        EXPECT_TRUE(bClamped) << now.width << "x" << now.height << " at (" << now.x << ", "
-                              << now.y << ")";
+        EXPECT_TRUE(bClamped) << now.width << "x" << now.height << " at (" << now.x << ", " << now.y
+                              << ")";
         xdotool({"key", "Escape"});
     }
     const sketch::Exit end = sketch.waitForExit();

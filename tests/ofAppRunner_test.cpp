@@ -328,16 +328,18 @@ TEST_P(CreationSize, IsClampedToWhatTheDisplayAllowsWithOneWarning) {
                       "[0-9x]+: .* as expected\n$"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, CreationSize,
-    ::testing::Values(SizeCase{"IntMax", INT_MAX, INT_MAX, -1, -1},
-                      // X keeps 16 bits: 100000 would wrap to 34464
-                      SizeCase{"HundredThousand", 100000, 100000, -1, -1},
-                      SizeCase{"WiderThanTheScreen", 5000, 200, -1, 200},
-                      // freeglut would make these 300x300
-                      SizeCase{"Zero", 0, 0, 2, 2}, SizeCase{"Negative", -5, 300, 2, 300},
-                      SizeCase{"OnePixel", 1, 1, 2, 2}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, CreationSize,
+                         ::testing::Values(SizeCase{"IntMax", INT_MAX, INT_MAX, -1, -1},
+                                           // X keeps 16 bits: 100000 would wrap to 34464
+                                           SizeCase{"HundredThousand", 100000, 100000, -1, -1},
+                                           SizeCase{"WiderThanTheScreen", 5000, 200, -1, 200},
+                                           // freeglut would make these 300x300
+                                           SizeCase{"Zero", 0, 0, 2, 2},
+                                           SizeCase{"Negative", -5, 300, 2, 300},
+                                           SizeCase{"OnePixel", 1, 1, 2, 2}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- Exceptions -----------------------------------------------------------------------------
 
