@@ -633,6 +633,25 @@ TEST(InputWindowShape, SetWhileFullScreenIsTheSizeLeavingFullScreenRestores) {
     EXPECT_EQ(windowPosition(), Size(100, 50));
 }
 
+// A shape the display cannot have is clamped to the screen and to 2 pixels, with one warning;
+// the clamped size is the one the window gets and the one leaving full screen restores.
+TEST(InputWindowShape, AShapeBeyondTheDisplayIsClampedWithOneWarning) {
+    ofAppGlutWindow& window = restartWindow();
+    ofAppGlutWindow::display();
+    const Size screen = screenSize();
+    ::testing::internal::CaptureStdout();
+    window.setWindowShape(100000, -3);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "OF_WARNING: ofSetWindowShape: a window of 100000x-3 is beyond what this display "
+              "allows; it is " +
+                  std::to_string(screen.first) + "x2\n");
+    settle();
+    EXPECT_EQ(windowSize(), Size(screen.first, 2));
+    window.setWindowShape(1024, 768);
+    settle();
+    EXPECT_EQ(windowSize(), Size(1024, 768));
+}
+
 // Game mode is chosen at set-up and never left. Xvfb cannot switch its screen's video mode, so
 // glutEnterGameMode fails there and leaves no window (the set-up logs its error and carries on);
 // what can be seen without a window is the mode, which every request leaves alone. A frame, which
