@@ -43,6 +43,7 @@ void onExitSignal(int signalNumber) {
 // The window system is gone: nothing can be drawn or shut down there any more.
 void onDisplayLost() {
     ofLog(OF_FATAL_ERROR, "the connection to the display was lost; the sketch ends");
+    fflush(stdout);
     ofExitWithoutShutdown(1);
 }
 
@@ -83,6 +84,7 @@ bool ofExitSequenceBegun() { return bExitSequenceBegun != 0; }
 
 void ofExitOnUncaughtException(const char* callback, const char* message) {
     ofLog(OF_FATAL_ERROR, "uncaught exception in %s: %s", callback, message);
+    fflush(stdout);  // before anything the exit sequence writes elsewhere
     ofExitCallback();
     exit(1);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
@@ -188,6 +189,7 @@ void ofFrameLoop::display(Swap swap) {
     if (glOutOfMemory()) {
         ofLog(OF_FATAL_ERROR, "GL is out of memory drawing the %dx%d window; the sketch ends",
               ofGetWidth(), ofGetHeight());
+        fflush(stdout);  // before anything the exit sequence writes elsewhere
         ofExitWithoutShutdown(1);
     }
     if (swap) swap();

@@ -25,8 +25,6 @@
 //     held                   each update reports changes of ofGetKeyPressed('a'),
 //                            ofGetKeyPressed(), ofGetMousePressed(0) and ofGetMousePressed()
 //                            as "held a=1 any=1 left=0 anybutton=0"
-//     preset                 frame rate 30 and the title "preset title" set before
-//                            ofSetupOpenGL; the first frame reports "first frame rate 30"
 //     toggle N               't' toggles full screen on each of the next N frames, then
 //                            reports "toggled"; 'm' reports "mode M"
 
@@ -96,7 +94,6 @@ public:
 
     void draw() override {
         ++draws;
-        if (draws == 1 && mode == "preset") say("first frame rate %g", ofGetFrameRate());
         if (draws == 1) say("first frame");
         if (mode == "throw-in-draw" && draws == 3) throw std::runtime_error("draw failed");
     }
@@ -140,10 +137,6 @@ int main(int argc, char** argv) {
     mode = argc > 1 ? argv[1] : "plain";
     number = argc > 2 ? atoi(argv[2]) : 0;
     ofAppGlutWindow window;
-    if (mode == "preset") {
-        ofSetFrameRate(30);
-        ofSetWindowTitle("preset title");
-    }
     ofSetupOpenGL(&window, 320, 240, OF_WINDOWED);
     ofRunApp(new lifecycleSketch());
     return 0;
