@@ -54,7 +54,7 @@ constexpr int kTransitMaxMillis = 1000;
 constexpr int kTransitMaxFrames = 600;
 
 // GLUT keeps a pointer to argv for the life of the process; it names the program in its
-// messages, so it is this program's own name.
+// messages, and the window's class is named after it, so it is this program's own name.
 char programName[256];
 char* glutArgv[] = {programName, nullptr};
 
@@ -244,6 +244,8 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
         height = clampSide(height, maxWindowHeight);
         glutInitWindowSize(width, height);
         glutCreateWindow("");
+        // freeglut gives a window with no title no class: name it after the program.
+        ofPlatformSetWindowClass(programName);
         limitToViewport();
         width = clampSide(width, maxWindowWidth);
         height = clampSide(height, maxWindowHeight);

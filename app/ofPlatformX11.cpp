@@ -3,6 +3,7 @@
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstring>
 
@@ -120,6 +121,20 @@ int ofPlatformGetSwapInterval() {
         return get ? get() : -1;
     }
     return -1;
+}
+
+// ---- The window's class ---------------------------------------------------------------------
+
+void ofPlatformSetWindowClass(const char* name) {
+    if (!name || !glXGetCurrentContext()) return;
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (!display || !window) return;
+    XClassHint hint;
+    hint.res_name = const_cast<char*>(name);  // Xlib only reads them
+    hint.res_class = const_cast<char*>(name);
+    XSetClassHint(display, window, &hint);
+    XFlush(display);
 }
 
 // ---- A lost connection ----------------------------------------------------------------------

@@ -269,17 +269,19 @@ TEST_F(Lifecycle, FullScreenChosenBeforeTheWindowIsTheModeItStartsIn) {
         ::testing::ExitedWithCode(0), Eq("kept: mode 1\ncreated: mode 1\n"));
 }
 
-// freeglut names the program in its messages (and X in the window's class) by the name GLUT was
-// initialised with: this program's own.
-TEST_F(Lifecycle, GlutKnowsTheProgramByItsOwnName) {
+// freeglut's messages and the window's class name the program by its own name.
+TEST_F(Lifecycle, GlutAndXKnowTheProgramByItsOwnName) {
     EXPECT_EXIT(
         {
             static ofAppGlutWindow window;
             ofSetupOpenGL(&window, 320, 240, OF_WINDOWED);
+            fprintf(stderr, "class %s\n", glwindow::currentWindowClass().c_str());
             glutGet(static_cast<GLenum>(0x7fff));  // an enum freeglut does not know: it warns
             exit(0);
         },
-        ::testing::ExitedWithCode(0), HasSubstr("freeglut (test_ofAppRunner): "));
+        ::testing::ExitedWithCode(0),
+        AllOf(StartsWith("class test_ofAppRunner/test_ofAppRunner\n"),
+              HasSubstr("freeglut (test_ofAppRunner): ")));
 }
 
 // ---- Window sizes at creation ---------------------------------------------------------------

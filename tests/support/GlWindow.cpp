@@ -5,6 +5,7 @@
 #include <GL/glut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 
@@ -83,6 +84,18 @@ std::string currentWindowTitle() {
     std::string title = name ? name : "";
     if (name) XFree(name);
     return title;
+}
+
+std::string currentWindowClass() {
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return "";
+    XClassHint hint{};
+    if (!XGetClassHint(display, glXGetCurrentDrawable(), &hint)) return "";
+    std::string name = std::string(hint.res_name ? hint.res_name : "") + "/" +
+                       (hint.res_class ? hint.res_class : "");
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return name;
 }
 
 }  // namespace glwindow

@@ -44,5 +44,7 @@ std::vector<double> getDoubles(GLenum name, int count);
 // The title (WM_NAME) the X server holds for the window of the current GL context; empty if it
 // has none.
 std::string currentWindowTitle();
+// Its class (WM_CLASS) as "instance/class"; empty if it has none.
+std::string currentWindowClass();
 
 }  // namespace glwindow
