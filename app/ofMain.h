@@ -9,5 +9,6 @@
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
+#include "ofNoise.h"
 #include "ofTypes.h"
 #include "ofUtils.h"
