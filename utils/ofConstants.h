@@ -45,6 +45,15 @@ constexpr int OF_KEY_HOME = OF_SPECIAL_KEY_BASE | 106;
 constexpr int OF_KEY_END = OF_SPECIAL_KEY_BASE | 107;
 constexpr int OF_KEY_INSERT = OF_SPECIAL_KEY_BASE | 108;
 
+// Modifier keys pressed on their own also arrive, as special keys (freeglut's codes 112..117);
+// a modified character arrives as that character (Shift with a: 'A').
+constexpr int OF_KEY_LEFT_SHIFT = OF_SPECIAL_KEY_BASE | 112;
+constexpr int OF_KEY_RIGHT_SHIFT = OF_SPECIAL_KEY_BASE | 113;
+constexpr int OF_KEY_LEFT_CONTROL = OF_SPECIAL_KEY_BASE | 114;
+constexpr int OF_KEY_RIGHT_CONTROL = OF_SPECIAL_KEY_BASE | 115;
+constexpr int OF_KEY_LEFT_ALT = OF_SPECIAL_KEY_BASE | 116;
+constexpr int OF_KEY_RIGHT_ALT = OF_SPECIAL_KEY_BASE | 117;
+
 // Mouse buttons, as mousePressed, mouseReleased and mouseDragged receive them (GLUT's numbers).
 // A turn of the wheel arrives as a press and at once a release of OF_MOUSE_WHEEL_UP or
 // OF_MOUSE_WHEEL_DOWN, one pair per step.
