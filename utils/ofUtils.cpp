@@ -143,16 +143,23 @@ std::string decimal(T value) {
     return std::string(digits, result.ptr);
 }
 
-// Shortest round-trip text, or fixed notation with the given digits after the point.
-// to_chars writes "inf", "-inf", "nan" and "-nan" itself, in every form.
+// The shortest text that reads back as value: at most 24 characters for a double
+// ("-2.2250738585072014e-308"), so a small buffer does.
+template <typename T>
+std::string shortest(T value) {
+    char text[32];
+    const auto result = std::to_chars(std::begin(text), std::end(text), value);
+    return std::string(text, result.ptr);
+}
+
+// Fixed notation with the given digits after the point, or the shortest text for a negative
+// precision. to_chars writes "inf", "-inf", "nan" and "-nan" itself, in every form.
 template <typename T>
 std::string floating(T value, int precision) {
+    if (precision < 0) return shortest(value);
     char text[formatBufferSize];
-    const auto result =
-        precision < 0
-            ? std::to_chars(std::begin(text), std::end(text), value)
-            : std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed,
-                            std::min(precision, maxPrecision));
+    const auto result = std::to_chars(std::begin(text), std::end(text), value,
+                                      std::chars_format::fixed, std::min(precision, maxPrecision));
     return std::string(text, result.ptr);
 }
 
@@ -166,8 +173,8 @@ std::string ofToString(unsigned long long value) { return decimal(value); }
 
 std::string ofToString(bool value) { return value ? "true" : "false"; }
 
-std::string ofToString(float value) { return floating(value, -1); }
-std::string ofToString(double value) { return floating(value, -1); }
+std::string ofToString(float value) { return shortest(value); }
+std::string ofToString(double value) { return shortest(value); }
 
 std::string ofToString(float value, int precision) { return floating(value, precision); }
 std::string ofToString(double value, int precision) { return floating(value, precision); }
