@@ -34,10 +34,18 @@ void makeValues() {
     };
     for (int i = 0; i < kValues; ++i) {
         switch (i % 4) {
-            case 0: values[i] = static_cast<float>(next() * 40); break;              // 23.417...
-            case 1: values[i] = std::round(static_cast<float>(next() * 1000)); break;  // counts
-            case 2: values[i] = static_cast<float>((next() - 0.5) * 2048); break;    // positions
-            default: values[i] = static_cast<float>(std::pow(10.0, next() * 60 - 30)); break;
+            case 0:
+                values[i] = static_cast<float>(next() * 40);
+                break;  // 23.417...
+            case 1:
+                values[i] = std::round(static_cast<float>(next() * 1000));
+                break;  // counts
+            case 2:
+                values[i] = static_cast<float>((next() - 0.5) * 2048);
+                break;  // positions
+            default:
+                values[i] = static_cast<float>(std::pow(10.0, next() * 60 - 30));
+                break;
         }
     }
 }

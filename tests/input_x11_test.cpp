@@ -238,10 +238,9 @@ TEST_F(InputSketchTest, EachWheelStepIsAPressAndReleaseOfButtonThreeOrFour) {
     xdotool({"click", "5"});
     const std::string up = "150 160 " + std::to_string(OF_MOUSE_WHEEL_UP);
     const std::string down = "150 160 " + std::to_string(OF_MOUSE_WHEEL_DOWN);
-    EXPECT_TRUE(waitForRun({"mousePressed " + up, "event mousePressed " + up,
-                            "mouseReleased " + up, "mouseReleased", "event mouseReleased " + up,
-                            "mousePressed " + down, "event mousePressed " + down,
-                            "mouseReleased " + down, "mouseReleased",
+    EXPECT_TRUE(waitForRun({"mousePressed " + up, "event mousePressed " + up, "mouseReleased " + up,
+                            "mouseReleased", "event mouseReleased " + up, "mousePressed " + down,
+                            "event mousePressed " + down, "mouseReleased " + down, "mouseReleased",
                             "event mouseReleased " + down}));
 }
 

@@ -150,7 +150,8 @@ TEST_F(OfRandom, ShorthandsDrawOnceFromTheSameGenerator) {
     const struct {
         int r;
         float signedValue, unitValue;
-    } cases[] = {{0, -1.f, 0.f}, {1 << 30, 0.f, 0.5f}, {kMaxRand, 1.f, 1.f}, {1 << 29, -0.5f, 0.25f}};
+    } cases[] = {
+        {0, -1.f, 0.f}, {1 << 30, 0.f, 0.5f}, {kMaxRand, 1.f, 1.f}, {1 << 29, -0.5f, 0.25f}};
     for (const auto& c : cases) {
         nextRand = c.r;
         EXPECT_EQ(ofRandomf(), c.signedValue) << "r " << c.r;
@@ -187,27 +188,27 @@ const MapCase kMapCases[] = {
     {15.f, 0.f, 10.f, 0.f, 100.f, false, 150.f},  // extrapolates...
     {15.f, 0.f, 10.f, 0.f, 100.f, true, 100.f},   // ...unless clamped
     {-5.f, 0.f, 10.f, 0.f, 100.f, true, 0.f},
-    {2.f, 10.f, 0.f, 0.f, 100.f, false, 80.f},   // a reversed input range
-    {2.f, 0.f, 10.f, 100.f, 0.f, false, 80.f},   // a reversed output range
-    {20.f, 0.f, 10.f, 100.f, 0.f, true, 0.f},    // clamped to the reversed range's ends
+    {2.f, 10.f, 0.f, 0.f, 100.f, false, 80.f},  // a reversed input range
+    {2.f, 0.f, 10.f, 100.f, 0.f, false, 80.f},  // a reversed output range
+    {20.f, 0.f, 10.f, 100.f, 0.f, true, 0.f},   // clamped to the reversed range's ends
     {-20.f, 0.f, 10.f, 100.f, 0.f, true, 100.f},
     {0.25f, 0.f, 1.f, 0.f, 1024.f, false, 256.f},
     {384.f, 0.f, 1024.f, 0.f, 1.f, false, 0.375f},
     {3.f, 5.f, 5.f, 7.f, 9.f, false, 7.f},  // an empty input range gives outMin
     {5.f, 5.f, 5.f, 7.f, 9.f, true, 7.f},
     {kInf, 5.f, 5.f, 7.f, 9.f, false, 7.f},
-    {1.f, 0.f, 1e-30f, 0.f, 0.f, false, 0.f},  // steep onto an empty output: not inf * 0
+    {1.f, 0.f, 1e-30f, 0.f, 0.f, false, 0.f},     // steep onto an empty output: not inf * 0
     {1.f, 0.f, 1e-30f, 0.f, 1e10f, false, kInf},  // too large for a float
     {kNaN, 0.f, 10.f, 0.f, 100.f, false, kNaN},
-    {kNaN, 0.f, 10.f, 0.f, 100.f, true, kNaN},   // clamping keeps NaN
+    {kNaN, 0.f, 10.f, 0.f, 100.f, true, kNaN},  // clamping keeps NaN
     {5.f, kNaN, 10.f, 0.f, 100.f, false, kNaN},
 };
 
 TEST(OfMap, MovesValuesLinearlyBetweenRanges) {
     for (const MapCase& c : kMapCases) {
-        SCOPED_TRACE(::testing::Message() << c.value << " from " << c.inMin << ".." << c.inMax
-                                          << " to " << c.outMin << ".." << c.outMax
-                                          << (c.clamp ? " clamped" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << c.value << " from " << c.inMin << ".." << c.inMax << " to " << c.outMin
+                     << ".." << c.outMax << (c.clamp ? " clamped" : ""));
         const float result = ofMap(c.value, c.inMin, c.inMax, c.outMin, c.outMax, c.clamp);
         if (std::isnan(c.expected)) {
             EXPECT_TRUE(std::isnan(result)) << result;

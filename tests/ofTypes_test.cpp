@@ -17,9 +17,9 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 ::testing::AssertionResult samePoint(const ofPoint& actual, const ofPoint& expected) {
     if (actual == expected) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", "
-                                         << actual.z << "), wanted (" << expected.x << ", "
-                                         << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << "), wanted (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 ::testing::AssertionResult nearPoint(const ofPoint& actual, const ofPoint& expected) {
@@ -75,7 +75,8 @@ TEST(OfPoint, ArithmeticIsComponentWise) {
         {"a -= 1", [](auto& p, auto&) { return ofPoint(p) -= 1.f; }, {0, -3, 2}},
         {"a / 0", [](auto& p, auto&) { return p / 0.f; }, {kInf, -kInf, kInf}},  // no trap
     };
-    for (const BinaryCase& c : cases) EXPECT_TRUE(samePoint(c.operation(a, b), c.expected)) << c.name;
+    for (const BinaryCase& c : cases)
+        EXPECT_TRUE(samePoint(c.operation(a, b), c.expected)) << c.name;
     // The operands are left alone and the compound forms return the point itself.
     EXPECT_TRUE(samePoint(a, {1, -2, 3}));
     ofPoint p = a;
@@ -109,7 +110,7 @@ TEST(OfPoint, NormalizeKeepsTheDirectionAndLeavesZeroAtZero) {
     EXPECT_TRUE(samePoint(ofPoint(3, 4).normalize(), ofPoint(0.6f, 0.8f)));
     EXPECT_TRUE(samePoint(ofPoint(0, -5, 0).normalize(), ofPoint(0, -1, 0)));
     EXPECT_FLOAT_EQ(ofPoint(1, 2, 3).normalize().length(), 1.f);
-    EXPECT_FLOAT_EQ(ofPoint(1e-30f, 0, 0).normalize().x, 1.f);    // tiny but not zero
+    EXPECT_FLOAT_EQ(ofPoint(1e-30f, 0, 0).normalize().x, 1.f);      // tiny but not zero
     EXPECT_FLOAT_EQ(ofPoint(3e30f, 4e30f, 0).normalize().y, 0.8f);  // huge
     EXPECT_TRUE(samePoint(ofPoint().normalize(), ofPoint()));
     EXPECT_TRUE(samePoint(ofPoint(-0.f, 0, 0).getNormalized(), ofPoint()));
@@ -130,10 +131,13 @@ struct RotateCase {
 
 TEST(OfPoint, RotateTurnsAboutZCounterClockwiseWithYUp) {
     const RotateCase cases[] = {
-        {{1, 0, 0}, 90, {0, 1, 0}},     {{1, 0, 0}, 180, {-1, 0, 0}},
-        {{1, 0, 0}, -90, {0, -1, 0}},   {{0, 1, 0}, 90, {-1, 0, 0}},
+        {{1, 0, 0}, 90, {0, 1, 0}},
+        {{1, 0, 0}, 180, {-1, 0, 0}},
+        {{1, 0, 0}, -90, {0, -1, 0}},
+        {{0, 1, 0}, 90, {-1, 0, 0}},
         {{2, 0, 7}, 45, {std::sqrt(2.f), std::sqrt(2.f), 7}},  // z is kept
-        {{1, 2, 3}, 360, {1, 2, 3}},    {{1, 2, 3}, 0, {1, 2, 3}},
+        {{1, 2, 3}, 360, {1, 2, 3}},
+        {{1, 2, 3}, 0, {1, 2, 3}},
         {{1, 0, 0}, 720 + 90, {0, 1, 0}},  // whole turns drop out before the trigonometry
         {{1, 0, 0}, 3600090, {0, 1, 0}},
     };

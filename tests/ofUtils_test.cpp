@@ -467,7 +467,7 @@ TEST(OfToHex, GivesTheBitsOfTheIntegersOwnWidth) {
 
 struct ParseCase {
     const char* text;
-    int asInt;      // ofToInt(text); 0 with a warning where intOk is false
+    int asInt;  // ofToInt(text); 0 with a warning where intOk is false
     bool intOk;
     float asFloat;  // ofToFloat(text); 0 with a warning where floatOk is false
     bool floatOk;
@@ -486,7 +486,7 @@ const ParseCase kParseCases[] = {
     {"1e-3", 0, false, 0.001f, true},
     {"6.02e23", 0, false, 6.02e23f, true},
     {"2147483648", 0, false, 2147483648.f, true},  // beyond int
-    {"1e39", 0, false, 0.f, false},                 // beyond float
+    {"1e39", 0, false, 0.f, false},                // beyond float
     {"", 0, false, 0.f, false},
     {"   ", 0, false, 0.f, false},
     {"abc", 0, false, 0.f, false},
@@ -539,8 +539,9 @@ TEST(OfParse, TheWarningIsOneShortPrintableLineWhateverTheText) {
     int value = -1;
     out = stdoutOf([&] { value = ofToInt(hostile); });
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(out, "OF_WARNING: ofToInt: \"50%s%n??[2J?" + std::string(28, '9') + "...\" is not an "
-                   "integer; using 0\n");
+    EXPECT_EQ(out, "OF_WARNING: ofToInt: \"50%s%n??[2J?" + std::string(28, '9') +
+                       "...\" is not an "
+                       "integer; using 0\n");
 }
 
 // ---- Splitting and joining ------------------------------------------------------------------

@@ -34,8 +34,7 @@ void ofSeedRandom(unsigned seed);
 // inMax gives outMax; values outside the input range extrapolate unless clamp is true, which
 // keeps the result between outMin and outMax. Either range may run backwards. An empty input
 // range (inMin == inMax) gives outMin, never a division by zero.
-float ofMap(float value, float inMin, float inMax, float outMin, float outMax,
-            bool clamp = false);
+float ofMap(float value, float inMin, float inMax, float outMin, float outMax, bool clamp = false);
 
 // Where value lies between min and max, as 0..1: ofMap(value, min, max, 0, 1, true). An
 // empty range gives 0.
