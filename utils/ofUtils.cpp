@@ -188,7 +188,8 @@ std::string ofToString(double value, int precision, int width, char fill) {
 }
 
 std::string ofDetail::padNumber(std::string text, int width, char fill) {
-    const int missing = std::min(width, maxWidth) - static_cast<int>(text.size());
+    // Clamped first: a width near INT_MIN minus the length would overflow.
+    const int missing = std::clamp(width, 0, maxWidth) - static_cast<int>(text.size());
     if (missing <= 0) return text;
     // Zeros are digits: they go between the sign and the number, as printf's %05d puts them,
     // and never before "nan" or "inf", which get spaces instead (as printf gives them too).
