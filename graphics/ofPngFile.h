@@ -1,0 +1,48 @@
+// ofPngFile: reading and writing PNG files through libpng.
+//
+// The one place where the runtime meets the PNG format: images load through it, saved frames and
+// images are written through it, and image comparison reads both sides with it. Pixels are always
+// 8 bits a channel, rows top first, tightly packed (no row padding).
+//
+// Nothing here logs or touches GL, and nothing is shared between calls, so every function may run
+// on any thread (frame encoding runs on a worker). Each failure returns false with a short reason
+// in `error` ("not a PNG file", "truncated", "No such file or directory" ...); the caller names
+// the path and logs.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Decoding limits: an image wider or taller than OF_IMAGE_MAX_SIDE, or of more than
+// OF_IMAGE_MAX_PIXELS pixels (width x height), is refused before any pixel memory is allocated,
+// so a hostile header cannot ask for gigabytes.
+constexpr int OF_IMAGE_MAX_SIDE = 16384;
+constexpr long long OF_IMAGE_MAX_PIXELS = 1LL << 26;  // 64 Mi pixels, e.g. 8192 x 8192
+
+// Decoded pixels. channels is 1 (grey), 3 (RGB) or 4 (RGBA); data holds width * height * channels
+// bytes. Palette images decode to RGB (RGBA with transparency), grey with alpha decodes to RGBA,
+// 16-bit channels are scaled to 8 bits and 1/2/4-bit grey is expanded.
+struct ofPngPixels {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<unsigned char> data;
+};
+
+// Decodes a PNG held in memory. On failure out is left empty (0 x 0, no data).
+bool ofDecodePng(const unsigned char* bytes, size_t size, ofPngPixels& out, std::string& error);
+
+// Reads and decodes the PNG file at path. A missing file, a directory, an empty file, a file that
+// is not a PNG, a truncated or corrupt one and one beyond the decoding limits all fail with their
+// reason; out is then left empty.
+bool ofLoadPng(const std::string& path, ofPngPixels& out, std::string& error);
+
+// Writes width x height pixels of 1..4 channels (grey, grey + alpha, RGB, RGBA) to path as an
+// 8-bit PNG. Rows are read top first, or bottom first when bottomRowFirst is set (as glReadPixels
+// delivers them). zlibLevel is 0 (store) to 9 (smallest); -1 keeps libpng's default.
+// The file is written under a temporary name in the same folder and renamed over path only when
+// complete, so a failure (a missing folder, no permission, a full disk) never leaves a partial
+// file and never replaces an existing one. The file gets mode 0644.
+bool ofSavePng(const std::string& path, const unsigned char* pixels, int width, int height,
+               int channels, std::string& error, int zlibLevel = -1, bool bottomRowFirst = false);
