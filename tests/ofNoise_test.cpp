@@ -192,18 +192,18 @@ TEST(OfNoise, NeverDrawsFromRand) {
 
 TEST(OfSeedNoise, ASeedGivesItsOwnFieldEveryTime) {
     Positions positions;
-    float x[100], y[100], classic[100];
+    float x[100], y[100], before[100];
     for (int i = 0; i < 100; ++i) {
         x[i] = positions.next(50);
         y[i] = positions.next(50);
-        classic[i] = ofNoise(x[i], y[i]);
+        before[i] = ofNoise(x[i], y[i]);
     }
     ofSeedNoise(1);
     float seeded[100];
     int differ = 0;
     for (int i = 0; i < 100; ++i) {
         seeded[i] = ofNoise(x[i], y[i]);
-        differ += seeded[i] != classic[i];
+        differ += seeded[i] != before[i];
         ASSERT_GE(seeded[i], 0.f);
         ASSERT_LE(seeded[i], 1.f);
     }

@@ -451,6 +451,8 @@ TEST(OfToString, PrecisionAndWidthForms) {
     EXPECT_EQ(ofToString(-7, 4, '0'), "-007");
     EXPECT_EQ(ofToString(size_t{42}, 5, '.'), "...42");
     EXPECT_EQ(ofToString(INT64_MIN, 0), "-9223372036854775808");
+    EXPECT_EQ(ofToString(true, 6), "  true");  // not 1.000000 through the float form
+    EXPECT_EQ(ofToString(false, 7, '0'), "  false");
 }
 
 TEST(OfToHex, GivesTheBitsOfTheIntegersOwnWidth) {

@@ -173,6 +173,10 @@ std::string ofToString(unsigned long long value) { return decimal(value); }
 
 std::string ofToString(bool value) { return value ? "true" : "false"; }
 
+std::string ofToString(bool value, int width, char fill) {
+    return ofDetail::padNumber(ofToString(value), width, fill);
+}
+
 std::string ofToString(float value) { return shortest(value); }
 std::string ofToString(double value) { return shortest(value); }
 

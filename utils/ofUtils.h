@@ -59,8 +59,10 @@ std::string ofToString(unsigned long value);
 std::string ofToString(long long value);
 std::string ofToString(unsigned long long value);
 
-// "true" or "false".
+// "true" or "false"; the second form right-aligned in at least width characters (at most
+// 1024), padded with fill ('0' pads with spaces here too, as before "nan").
 std::string ofToString(bool value);
+std::string ofToString(bool value, int width, char fill = ' ');
 
 // The shortest text that reads back as the same value: 0.1f gives "0.1", 3.7f "3.7", 2.0f
 // "2", 1e10f "1e+10" (scientific where that is shorter), -0.0 "-0". NaN gives "nan" ("-nan"
