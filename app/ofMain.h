@@ -9,6 +9,7 @@
 #include "ofDrawingStyle.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofInputState.h"
 #include "ofMath.h"
 #include "ofNoise.h"
 #include "ofShapes.h"
