@@ -28,12 +28,13 @@ void ofSeedRandom(unsigned seed);
 
 // ---- Ranges and interpolation ---------------------------------------------------------------
 // All in single precision at the interface; intermediate steps run in double, so that no
-// intermediate overflows where the result itself fits. A NaN argument gives NaN.
+// intermediate overflows where the result itself fits. A NaN argument gives NaN, except that
+// an empty range wins (see ofMap).
 
 // value moved from the range inMin..inMax to outMin..outMax, linearly: inMin gives outMin and
 // inMax gives outMax; values outside the input range extrapolate unless clamp is true, which
 // keeps the result between outMin and outMax. Either range may run backwards. An empty input
-// range (inMin == inMax) gives outMin, never a division by zero.
+// range (inMin == inMax) gives outMin whatever the value, never a division by zero.
 float ofMap(float value, float inMin, float inMax, float outMin, float outMax, bool clamp = false);
 
 // Where value lies between min and max, as 0..1: ofMap(value, min, max, 0, 1, true). An
