@@ -12,6 +12,7 @@
 #include "ofImage.h"
 #include "ofInputState.h"
 #include "ofMath.h"
+#include "ofNoise.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"
 #include "ofTrueTypeFont.h"
