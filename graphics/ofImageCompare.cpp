@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,30 +26,69 @@ inline int largestChannelDifference(const Rgba& a, const Rgba& b) {
     return largest;
 }
 
-// Calls visit(i, difference) for every pixel; the channel layouts are resolved once, outside
-// the loop, so the loop itself is a straight walk over both buffers.
-template <int A, int B, typename Visit>
-void walk(const ofPngPixels& a, const ofPngPixels& b, long long pixels, Visit&& visit) {
-    const unsigned char* da = a.data.data();
-    const unsigned char* db = b.data.data();
-    for (long long i = 0; i < pixels; ++i)
-        visit(i, largestChannelDifference(rgbaAt<A>(da, i), rgbaAt<B>(db, i)));
+// What a walk over two images found. Accumulated in locals: the pixel pointers are char
+// pointers, which may alias anything, so totals kept behind a reference would be stored and
+// reloaded on every pixel.
+struct Tally {
+    long long differing = 0;
+    int largest = 0;
+};
+
+template <int A, int B>
+Tally tally(const unsigned char* a, const unsigned char* b, long long pixels, int threshold) {
+    long long differing = 0;
+    int largest = 0;
+    for (long long i = 0; i < pixels; ++i) {
+        const int difference = largestChannelDifference(rgbaAt<A>(a, i), rgbaAt<B>(b, i));
+        largest = std::max(largest, difference);
+        differing += difference > threshold;
+    }
+    return {differing, largest};
 }
 
-template <int A, typename Visit>
-void walkB(const ofPngPixels& a, const ofPngPixels& b, long long pixels, Visit&& visit) {
-    if (b.channels == 1) return walk<A, 1>(a, b, pixels, visit);
-    if (b.channels == 3) return walk<A, 3>(a, b, pixels, visit);
-    return walk<A, 4>(a, b, pixels, visit);
+// Paints every pixel that differs by more than threshold in magenta.
+template <int A, int B>
+void mark(const unsigned char* a, const unsigned char* b, long long pixels, int threshold,
+          unsigned char* out) {
+    for (long long i = 0; i < pixels; ++i) {
+        if (largestChannelDifference(rgbaAt<A>(a, i), rgbaAt<B>(b, i)) <= threshold) continue;
+        out[i * 3] = 255;
+        out[i * 3 + 1] = 0;
+        out[i * 3 + 2] = 255;
+    }
 }
 
-template <typename Visit>
-void walkPixels(const ofPngPixels& a, const ofPngPixels& b, Visit&& visit) {
-    const long long pixels = static_cast<long long>(a.width) * a.height;
-    if (a.channels == 1) return walkB<1>(a, b, pixels, visit);
-    if (a.channels == 3) return walkB<3>(a, b, pixels, visit);
-    return walkB<4>(a, b, pixels, visit);
+// Runs Walk<A, B> with the two images' channel counts as template arguments, so the loop
+// itself is a straight walk over both buffers with the layouts resolved once.
+template <template <int, int> class Walk, int A, typename... Args>
+auto dispatchB(int channelsB, Args... args) {
+    if (channelsB == 1) return Walk<A, 1>::run(args...);
+    if (channelsB == 3) return Walk<A, 3>::run(args...);
+    return Walk<A, 4>::run(args...);
 }
+
+template <template <int, int> class Walk, typename... Args>
+auto dispatch(int channelsA, int channelsB, Args... args) {
+    if (channelsA == 1) return dispatchB<Walk, 1>(channelsB, args...);
+    if (channelsA == 3) return dispatchB<Walk, 3>(channelsB, args...);
+    return dispatchB<Walk, 4>(channelsB, args...);
+}
+
+template <int A, int B>
+struct TallyWalk {
+    static Tally run(const unsigned char* a, const unsigned char* b, long long n, int t) {
+        return tally<A, B>(a, b, n, t);
+    }
+};
+
+template <int A, int B>
+struct MarkWalk {
+    static int run(const unsigned char* a, const unsigned char* b, long long n, int t,
+                   unsigned char* out) {
+        mark<A, B>(a, b, n, t, out);
+        return 0;
+    }
+};
 
 // Holds as many bytes as its size and layout say, in a layout this unit reads.
 bool wellFormed(const ofPngPixels& image) {
@@ -83,16 +123,28 @@ ofImageComparison ofCompareImages(const ofPngPixels& actual, const ofPngPixels& 
     if (actual.width != reference.width || actual.height != reference.height) return result;
     result.sameSize = true;
     result.pixels = static_cast<long long>(actual.width) * actual.height;
-    long long differing = 0;
-    int largest = 0;
-    const int threshold = tolerance.threshold;
-    walkPixels(actual, reference, [&](long long, int difference) {
-        largest = std::max(largest, difference);
-        differing += difference > threshold;
-    });
-    result.differing = differing;
-    result.largestDifference = largest;
-    result.share = static_cast<double>(differing) / static_cast<double>(result.pixels);
+    // Rows that match byte for byte (all of them, when a test passes) cost a memcmp each; only
+    // the others are walked pixel by pixel.
+    Tally found;
+    const long long width = actual.width;
+    const unsigned char* a = actual.data.data();
+    const unsigned char* b = reference.data.data();
+    if (actual.channels == reference.channels) {
+        const size_t rowBytes = static_cast<size_t>(width) * actual.channels;
+        for (int y = 0; y < actual.height; ++y, a += rowBytes, b += rowBytes) {
+            if (memcmp(a, b, rowBytes) == 0) continue;
+            const Tally row = dispatch<TallyWalk>(actual.channels, reference.channels, a, b,
+                                                  width, tolerance.threshold);
+            found.differing += row.differing;
+            found.largest = std::max(found.largest, row.largest);
+        }
+    } else {
+        found = dispatch<TallyWalk>(actual.channels, reference.channels, a, b, result.pixels,
+                                    tolerance.threshold);
+    }
+    result.differing = found.differing;
+    result.largestDifference = found.largest;
+    result.share = static_cast<double>(found.differing) / static_cast<double>(result.pixels);
     // A NaN allowance passes nothing: the comparison is written so that it fails.
     result.passed = result.share <= tolerance.maxDiff;
     return result;
@@ -129,12 +181,8 @@ bool ofMakeDiffImage(const ofPngPixels& actual, const ofPngPixels& reference,
     if (reference.channels == 1) fadeInto<1>(reference, data, pixels);
     else if (reference.channels == 3) fadeInto<3>(reference, data, pixels);
     else fadeInto<4>(reference, data, pixels);
-    walkPixels(actual, reference, [&](long long i, int difference) {
-        if (difference <= tolerance.threshold) return;
-        data[i * 3] = 255;
-        data[i * 3 + 1] = 0;
-        data[i * 3 + 2] = 255;
-    });
+    dispatch<MarkWalk>(actual.channels, reference.channels, actual.data.data(),
+                       reference.data.data(), pixels, tolerance.threshold, data);
     return true;
 }
 
