@@ -5,6 +5,7 @@
 #include "ofEvents.h"
 #include "ofMath.h"
 #include "ofPlatformX11.h"
+#include "ofRunOptions.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -22,8 +23,11 @@ ofBaseApp* OFSAptr = nullptr;       // the sketch, owned from ofRunApp on
 // ---- Running a sketch -----------------------------------------------------------------------
 
 void ofSetupOpenGL(ofAppBaseWindow* newWindow, int width, int height, int screenMode) {
-    window = newWindow;
-    if (window) window->setupOpenGL(width, height, screenMode);
+    // The environment may ask for another window or size (OF_HEADLESS, OF_SIZE ...).
+    window = ofApplyRunOptions(newWindow, width, height);
+    if (!window) return;
+    window->setupOpenGL(width, height, screenMode);
+    ofStartRunOutput(window);
 }
 
 void ofRunApp(ofBaseApp* app) {
@@ -37,6 +41,7 @@ void ofRunApp(ofBaseApp* app) {
     if (!window) return;
     window->initializeWindow();
     ofSeedRandom();
+    ofApplyRunSeed();  // OF_SEED, for runs that must repeat
     // Elapsed time counts from here, so the sketch's setup falls inside the first frame.
     ofResetElapsedTimeCounter();
     window->runAppViaInfiniteLoop(OFSAptr);

@@ -13,10 +13,13 @@
 #include "ofBaseApp.h"
 
 // Stores the window and creates it (or enters game mode). Call before ofRunApp.
+// The environment can replace the window and the size (see ofRunOptions.h: OF_HEADLESS renders
+// without a display, OF_SIZE sets the size); a bad value there ends the program with status 2.
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode);
 
 // Takes ownership of app (may be null: the frame loop then runs with no sketch), seeds the
-// random generator, restarts the elapsed-time counter and enters the frame loop.
+// random generator (with OF_SEED when given), restarts the elapsed-time counter and enters the
+// frame loop.
 void ofRunApp(ofBaseApp* app);
 
 // The window's size in pixels, as cached at creation and on every resize; 0 before a window

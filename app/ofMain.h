@@ -1,6 +1,7 @@
 // ofMain: everything a sketch needs, in one include.
 #pragma once
 
+#include "ofAppEGLWindow.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
@@ -9,5 +10,6 @@
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
+#include "ofSaveScreen.h"
 #include "ofTypes.h"
 #include "ofUtils.h"

@@ -56,6 +56,8 @@ void ofSeedRandom() {
     srand(seed);
 }
 
+void ofSeedRandom(unsigned seed) { srand(seed); }
+
 // ---- Conversion -----------------------------------------------------------------------------
 
 int ofTruncateToInt(float value) {

@@ -13,6 +13,8 @@ float ofRandom(float a, float b);
 
 // Seeds rand() from the wall clock and the process id.
 void ofSeedRandom();
+// Seeds rand() with a fixed value: the same seed gives the same numbers on every run.
+void ofSeedRandom(unsigned seed);
 
 // value truncated toward zero, saturated to the int range; NaN gives 0. A plain conversion of a
 // float outside the int range is undefined behaviour.
