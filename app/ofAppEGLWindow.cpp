@@ -11,6 +11,7 @@
 #include "ofConstants.h"
 #include "ofFrameLoop.h"
 #include "ofGraphics.h"
+#include "ofInputPlayer.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -164,6 +165,35 @@ void noteStop(int signalNumber) { stopSignal = signalNumber; }
     std::exit(completed ? status : 1);
 }
 
+// ---- Scripted input ----
+// What a window system would deliver, shaped as GLUT delivers it: the window's own state, then
+// the frame loop's delivery (the sketch, then the hub), exactly as the GLUT window's callbacks
+// do. The drawing surface keeps its size on a resize: a pbuffer cannot grow, and the frames of a
+// render keep one size; the sketch hears the new size and draws for it.
+
+void scriptedResize(int width, int height) {
+    windowW = width;
+    windowH = height;
+    ofFrameLoop::resized(width, height);
+}
+
+// Escape ends the render as it ends a sketch on screen, with the frames drawn so far kept.
+void scriptedKey(unsigned char key, int, int) {
+    ofFrameLoop::keyPressed(key);
+    if (key == OF_KEY_ESC) endRender(0);
+}
+
+const ofInputCallbacks kScriptedInput = {
+    scriptedResize,
+    scriptedKey,
+    [](unsigned char key, int, int) { ofFrameLoop::keyReleased(key); },
+    [](int key, int, int) { ofFrameLoop::specialKeyPressed(key); },
+    [](int key, int, int) { ofFrameLoop::specialKeyReleased(key); },
+    ofFrameLoop::mouseMoved,
+    ofFrameLoop::mouseDragged,
+    ofFrameLoop::mouseButton,
+};
+
 }  // namespace
 
 // ---- Construction and settings --------------------------------------------------------------
@@ -245,6 +275,8 @@ void ofAppEGLWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
     ofFrameLoop::resized(windowW, windowH);
     for (;;) {
         if (ofFrameLoop::frameNum() > 0) ofFrameLoop::idle(nullptr);
+        // Between the idle pass and the frame, where GLUT delivers window-system input.
+        ofPlayInput(ofFrameLoop::frameNum() + 1, kScriptedInput);
         ofFrameLoop::display(finishFrame);
         if (stopSignal) endRender(128 + stopSignal);
         if (frameLimit > 0 && ofFrameLoop::frameNum() >= frameLimit) endRender(0);

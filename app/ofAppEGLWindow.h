@@ -23,6 +23,12 @@
 // (counting from 1) see (n - 1) / rate, and nothing ever sleeps. Frame-rate limiting
 // (setFrameRate) is accepted but has nothing to pace.
 //
+// Input: an input script (OF_INPUT, ofInputPlayer.h) is played frame by frame between the idle
+// pass and the frame it names, through the same delivery as the GLUT window's callbacks, so a
+// sketch cannot tell it from real input. A scripted resize changes the size the sketch and the
+// queries see while the drawing surface and the saved frames keep theirs; Escape ends the render
+// through the normal exit path, with the frames so far kept.
+//
 // Window operations: the size queries answer the pbuffer's size; the position is (0, 0); the
 // screen is the pbuffer; setWindowPosition, setWindowTitle, showCursor and hideCursor do
 // nothing; full screen and game mode are recorded as the mode but keep the size; setWindowShape

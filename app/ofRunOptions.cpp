@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "ofAppEGLWindow.h"
+#include "ofInputPlayer.h"
 #include "ofMath.h"
 #include "ofRenderOutput.h"
 
@@ -145,6 +146,7 @@ const char* renderOnlyOption(const ofRunOptions& o) {
     if (std::getenv("OF_FPS") && *std::getenv("OF_FPS")) return "OF_FPS";
     if (!o.outFolder.empty()) return "OF_OUT";
     if (!o.video.empty()) return "OF_VIDEO";
+    if (!o.input.empty()) return "OF_INPUT";
     return nullptr;
 }
 
@@ -220,6 +222,16 @@ bool ofReadRunOptions(ofRunOptions& out, std::string& error) {
             return false;
         }
     }
+    if (const char* v = variable("OF_INPUT")) {
+        read.input = v;
+        // A script that does not parse delivers nothing: the render does not start.
+        std::string problem;
+        if (!ofLoadInputScript(v, read.inputEvents, problem)) {
+            error = "OF_INPUT: " + problem;
+            return false;
+        }
+    }
+    if (const char* v = variable("OF_RECORD_INPUT")) read.recordInput = v;
     out = read;
     return true;
 }
@@ -248,7 +260,13 @@ ofAppBaseWindow* ofApplyRunOptions(ofAppBaseWindow* window, int& width, int& hei
 
 void ofStartRunOutput(ofAppBaseWindow* window) {
     headlessWindow = dynamic_cast<ofAppEGLWindow*>(window);
-    if (!headlessWindow || !bOptionsRead) return;
+    if (!bOptionsRead) return;
+    if (!options.recordInput.empty()) {
+        std::string error;
+        if (!ofStartInputRecording(options.recordInput, error)) usageError("OF_RECORD_INPUT: " + error);
+    }
+    if (!headlessWindow) return;
+    ofSetInputScript(options.inputEvents);
     if (options.frames > 0) headlessWindow->setFrameLimit(options.frames);
     headlessWindow->setVirtualFrameRate(options.fps);
     headlessWindow->setFrameCallback(onFrame);

@@ -10,9 +10,11 @@
 //     OF_OUT=DIR           save every frame as DIR/frame-00001.png, frame-00002.png ...
 //     OF_SAVE_FRAMES=1,60  with OF_OUT: save only these frames
 //     OF_VIDEO=FILE        pipe the frames into ffmpeg, writing an H.264 (yuv420p) video
+//     OF_INPUT=FILE        play the input script FILE into the render (ofInputScript.h)
+//     OF_RECORD_INPUT=FILE record the run's input into FILE as an input script
 //
-// OF_SEED and OF_SIZE apply under any window; the others describe a render and need
-// OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and OF_VIDEO exclude
+// OF_SEED, OF_SIZE and OF_RECORD_INPUT apply under any window; the others describe a render
+// and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and OF_VIDEO exclude
 // each other. A bad value ends the program before anything is drawn, with one line on standard
 // error saying what is wrong and status 2.
 //
@@ -23,6 +25,8 @@
 
 #include <string>
 #include <vector>
+
+#include "ofInputScript.h"
 
 class ofAppBaseWindow;
 
@@ -37,6 +41,9 @@ struct ofRunOptions {
     std::string outFolder;
     std::vector<int> saveFrames;  // empty: every frame
     std::string video;
+    std::string input;                     // OF_INPUT: the script's path
+    std::vector<ofInputEvent> inputEvents; // its events, read and checked with the options
+    std::string recordInput;               // OF_RECORD_INPUT: where to record the input
 };
 
 // Reads the OF_ variables above from the environment. Returns false with a line for the user
@@ -49,9 +56,10 @@ bool ofReadRunOptions(ofRunOptions& options, std::string& error);
 // is open: call ofStartRunOutput right after its setupOpenGL.
 ofAppBaseWindow* ofApplyRunOptions(ofAppBaseWindow* window, int& width, int& height);
 
-// Configures a headless window for the render the options describe (frame limit, rate, saving,
-// progress) and starts its output; an output that cannot start ends the program with its error
-// line and status 2. Nothing for any other window.
+// Starts recording the input when OF_RECORD_INPUT asks (under any window). Then configures a
+// headless window for the render the options describe (frame limit, rate, saving, progress,
+// scripted input) and starts its output; an output or a recording that cannot start ends the
+// program with its error line and status 2. Nothing more for any other window.
 void ofStartRunOutput(ofAppBaseWindow* window);
 
 // The seed, in ofRunApp right after the clock seeding: with OF_SEED, reseeds with it.
