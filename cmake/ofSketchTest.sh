@@ -104,14 +104,14 @@ regex=$(sed 's/[][\.^$*+?(){}|]/\\&/g' <<<"$name")
 if ((${#missing[@]})); then
   echo "sketch test $name: to write the missing references (then look at them and commit them):"
   if [[ -n $test_dir ]]; then
-    echo "  OF_UPDATE_REFERENCES=1 ctest --test-dir '$test_dir' -R '^$regex\$'"
+    echo "  OF_UPDATE_REFERENCES=1 ctest --test-dir '$test_dir' -R '^$regex\$' -V"
   else
     echo "  bash $(printf '%q ' "$0" "${original[@]}")--update"
   fi
 fi
 if ((${#failed[@]} + ${#missing[@]})); then
   echo "sketch test $name: FAILED: frames differing: ${failed[*]:-none}; frames without a reference: ${missing[*]:-none}"
-  [[ ${#failed[@]} == 0 ]] || echo "sketch test $name: if the new pictures are right: OF_UPDATE_REFERENCES=1 ctest${test_dir:+ --test-dir '$test_dir'} -R '^$regex\$'"
+  [[ ${#failed[@]} == 0 ]] || echo "sketch test $name: if the new pictures are right: OF_UPDATE_REFERENCES=1 ctest${test_dir:+ --test-dir '$test_dir'} -R '^$regex\$' -V"
   exit 1
 fi
 echo "sketch test $name: frames ${wanted[*]} match their references"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
 # Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketch against it
-# (through the CMake package, and once more through pkg-config), then runs it on a private
-# virtual display and checks that its snapshot is a real picture.
+# (through the CMake package, and once more through pkg-config), runs the example's own sketch
+# test (its frames rendered headless and compared with its references) through ctest, then runs
+# it on a private virtual display and checks that its snapshot is a real picture.
 set -euo pipefail
 (($# == 2)) || { echo "usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR" >&2; exit 2; }
 build=$1
@@ -14,6 +15,8 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 cmake -S "$source/examples/orbits" -B "$work/example" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/example" >/dev/null
 echo "built with the CMake package: $work/example/orbits"
+# The example's sketch test, as its author runs it: no display needed.
+env -u DISPLAY ctest --test-dir "$work/example" --output-on-failure
 
 PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" c++ -std=c++17 -o "$work/orbits-pc" \
   "$source/examples/orbits/main.cpp" $(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs ofruntime)
