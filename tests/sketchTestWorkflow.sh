@@ -4,6 +4,7 @@
 # example built outside the tree against the runtime installed from BUILD_DIR:
 #   1. the committed references match: the test passes;
 #   2. a deliberate change (another circle resolution) fails it, with a diff image written;
+#      approving the new pictures as second references passes it;
 #   3. update mode replaces the references and says so; the test passes again;
 #   4. a moved status line fails it again;
 #   5. a reference removed: the test fails printing the command that writes it, which then works.
@@ -50,6 +51,13 @@ expect_in_log "actual: $out/frame-00030.png"
 magenta=$(convert "$out/frame-00030.diff.png" -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:int(mean*w*h+0.5)]' info:)
 ((magenta > 0)) || fail "the diff image marks no pixel"
 echo "   failed as it should; the diff image marks $magenta pixels"
+
+echo "   approving the new pictures as second references (frame-NNNNN.res7.png) passes"
+for frame in 00001 00030 00045 00090; do cp "$out/frame-$frame.png" "$refs/frame-$frame.res7.png"; done
+run_ctest
+((status == 0)) || { cat "$work/last.log"; fail "a second approved reference does not pass"; }
+expect_in_log "matches $refs/frame-00030.res7.png"
+rm "$refs"/frame-*.res7.png
 
 echo "3. update mode"
 run_ctest OF_UPDATE_REFERENCES=1
