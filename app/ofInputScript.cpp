@@ -120,6 +120,23 @@ bool parseButton(const std::string& token, int& button) {
     return parseInteger(token, 0, kMaxButton, button);
 }
 
+// A field as an error message shows it: bytes outside printable ASCII as \xNN, and at most
+// 40 characters, so a hostile file cannot flood the terminal through one error line.
+std::string shown(const std::string& token) {
+    std::string text;
+    for (size_t i = 0; i < token.size() && text.size() < 40; ++i) {
+        const auto c = static_cast<unsigned char>(token[i]);
+        if (c >= ' ' && c < 127) {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        }
+    }
+    return text.size() < 40 || token.size() <= 40 ? text : text + "...";
+}
+
 // One line's fields, with the comment and the separators taken away.
 std::vector<std::string> fieldsOf(const std::string& line) {
     std::istringstream in(line.substr(0, line.find('#')));
@@ -138,7 +155,7 @@ public:
         if (!arguments(event)) return fail(problem);
         if (next_ < fields_.size()) {
             problem_ = "expected the end of the line after '" + fields_[1] + "' and its " +
-                       std::to_string(next_ - 2) + " argument(s), got '" + fields_[next_] + "'";
+                       std::to_string(next_ - 2) + " argument(s), got '" + shown(fields_[next_]) + "'";
             return fail(problem);
         }
         return true;
@@ -161,7 +178,7 @@ private:
     }
 
     bool expected(const std::string& what, const std::string& token) {
-        problem_ = "expected " + what + ", got '" + token + "'";
+        problem_ = "expected " + what + ", got '" + shown(token) + "'";
         return false;
     }
 

@@ -125,6 +125,39 @@ TEST(InputScript, EachMalformedLineNamesFileLineAndWhatWasExpected) {
     }
 }
 
+TEST(InputScript, HostileTextIsAnErrorNeverACrash) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"every byte value", everyByte,
+         "s:1: expected a frame number (1 or more), got '\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08'"},
+        {"a NUL inside a line", std::string("2 keydown a\0b\n", 14), "s:1: expected a key"},
+        {"a line of a million digits", "1" + std::string(1000000, '9') + " keydown a\n",
+         "s:1: expected a frame number (1 or more), got '1999999999999999999999999999999999999999...'"},
+        {"a key name of a million letters", "1 keydown " + std::string(1000000, 'x'),
+         "s:1: expected a key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ofInputEvent> events;
+        std::string error;
+        EXPECT_FALSE(ofParseInputScript(c.text, "s", events, error));
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error.substr(0, 200);
+    }
+    // A long session parses whole.
+    std::string session;
+    for (int frame = 2; frame < 100002; ++frame) session += std::to_string(frame) + " move 1 2\n";
+    std::vector<ofInputEvent> events;
+    std::string error;
+    EXPECT_TRUE(ofParseInputScript(session, "s", events, error)) << error;
+    EXPECT_EQ(events.size(), 100000u);
+}
+
 TEST(InputScript, MouseInputBeforeTheFirstFrameIsAnError) {
     // Every window drops it, so a script that asks for it would silently test nothing.
     for (const char* line : {"1 move 1 2", "1 press 1 2 left", "1 drag 1 2", "1 release 1 2 0"}) {
