@@ -25,19 +25,35 @@ void deliverKey(const ofInputEvent& e, const ofInputCallbacks& to, bool pressed)
 
 void deliver(const ofInputEvent& e, const ofInputCallbacks& to) {
     switch (e.kind) {
-        case ofInputKind::windowResized: to.resize(e.x, e.y); return;
-        case ofInputKind::keyPressed: deliverKey(e, to, true); return;
-        case ofInputKind::keyReleased: deliverKey(e, to, false); return;
-        default: break;
+        case ofInputKind::windowResized:
+            to.resize(e.x, e.y);
+            return;
+        case ofInputKind::keyPressed:
+            deliverKey(e, to, true);
+            return;
+        case ofInputKind::keyReleased:
+            deliverKey(e, to, false);
+            return;
+        default:
+            break;
     }
     pointerX = e.x;
     pointerY = e.y;
     switch (e.kind) {
-        case ofInputKind::mouseMoved: to.passiveMotion(e.x, e.y); return;
-        case ofInputKind::mouseDragged: to.motion(e.x, e.y); return;
-        case ofInputKind::mousePressed: to.mouse(e.button, OF_MOUSE_DOWN, e.x, e.y); return;
-        case ofInputKind::mouseReleased: to.mouse(e.button, OF_MOUSE_UP, e.x, e.y); return;
-        default: return;
+        case ofInputKind::mouseMoved:
+            to.passiveMotion(e.x, e.y);
+            return;
+        case ofInputKind::mouseDragged:
+            to.motion(e.x, e.y);
+            return;
+        case ofInputKind::mousePressed:
+            to.mouse(e.button, OF_MOUSE_DOWN, e.x, e.y);
+            return;
+        case ofInputKind::mouseReleased:
+            to.mouse(e.button, OF_MOUSE_UP, e.x, e.y);
+            return;
+        default:
+            return;
     }
 }
 }  // namespace

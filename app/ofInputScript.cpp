@@ -155,7 +155,8 @@ public:
         if (!arguments(event)) return fail(problem);
         if (next_ < fields_.size()) {
             problem_ = "expected the end of the line after '" + fields_[1] + "' and its " +
-                       std::to_string(next_ - 2) + " argument(s), got '" + shown(fields_[next_]) + "'";
+                       std::to_string(next_ - 2) + " argument(s), got '" + shown(fields_[next_]) +
+                       "'";
             return fail(problem);
         }
         return true;
@@ -198,9 +199,9 @@ private:
         static const struct {
             const char* name;
             ofInputKind kind;
-        } kinds[] = {{"move", ofInputKind::mouseMoved},      {"press", ofInputKind::mousePressed},
-                     {"drag", ofInputKind::mouseDragged},    {"release", ofInputKind::mouseReleased},
-                     {"keydown", ofInputKind::keyPressed},   {"keyup", ofInputKind::keyReleased},
+        } kinds[] = {{"move", ofInputKind::mouseMoved},     {"press", ofInputKind::mousePressed},
+                     {"drag", ofInputKind::mouseDragged},   {"release", ofInputKind::mouseReleased},
+                     {"keydown", ofInputKind::keyPressed},  {"keyup", ofInputKind::keyReleased},
                      {"resize", ofInputKind::windowResized}};
         std::string token;
         if (!take(kExpectedEvent, token)) return false;
@@ -238,8 +239,8 @@ private:
                 return mouseFrame(event) && coordinate("x", event.x) && coordinate("y", event.y);
             case ofInputKind::mousePressed:
             case ofInputKind::mouseReleased:
-                return mouseFrame(event) && coordinate("x", event.x) &&
-                       coordinate("y", event.y) && button(event.button);
+                return mouseFrame(event) && coordinate("x", event.x) && coordinate("y", event.y) &&
+                       button(event.button);
             case ofInputKind::keyPressed:
             case ofInputKind::keyReleased:
                 return key(event.key);
@@ -400,13 +401,20 @@ std::string ofFormatInputEvent(const ofInputEvent& e) {
     const std::string button = e.button >= 0 && e.button < 3 ? std::string(kButtonNames[e.button])
                                                              : std::to_string(e.button);
     switch (e.kind) {
-        case ofInputKind::mouseMoved: return frame + "move" + at;
-        case ofInputKind::mouseDragged: return frame + "drag" + at;
-        case ofInputKind::mousePressed: return frame + "press" + at + " " + button;
-        case ofInputKind::mouseReleased: return frame + "release" + at + " " + button;
-        case ofInputKind::keyPressed: return frame + "keydown " + ofInputKeyName(e.key);
-        case ofInputKind::keyReleased: return frame + "keyup " + ofInputKeyName(e.key);
-        case ofInputKind::windowResized: return frame + "resize" + at;
+        case ofInputKind::mouseMoved:
+            return frame + "move" + at;
+        case ofInputKind::mouseDragged:
+            return frame + "drag" + at;
+        case ofInputKind::mousePressed:
+            return frame + "press" + at + " " + button;
+        case ofInputKind::mouseReleased:
+            return frame + "release" + at + " " + button;
+        case ofInputKind::keyPressed:
+            return frame + "keydown " + ofInputKeyName(e.key);
+        case ofInputKind::keyReleased:
+            return frame + "keyup " + ofInputKeyName(e.key);
+        case ofInputKind::windowResized:
+            return frame + "resize" + at;
     }
     return "";
 }
@@ -420,7 +428,8 @@ bool ofStartInputRecording(const std::string& path, std::string& error) {
         error = path + ": cannot record input there: " + strerror(errno);
         return false;
     }
-    fprintf(file, "# input recorded from a live run: FRAME EVENT ARGUMENTS (see ofInputScript.h)\n");
+    fprintf(file,
+            "# input recorded from a live run: FRAME EVENT ARGUMENTS (see ofInputScript.h)\n");
     fflush(file);
     recording = file;
     listen([](auto& event, auto delegate) { event += delegate; });

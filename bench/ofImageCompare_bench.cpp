@@ -3,9 +3,9 @@
 // BM_CompareFrame_vs_RenderFrame: one settled demo frame on the real 1024x768 window (idle pass,
 // display, glFinish so the rasterising is inside the time) against ofCompareImages on two
 // 1024x768 RGB frames, alternated in one process: /0 a frame and its copy (a passing test),
-// /1 one pixel changed in every row (a failing test at its slowest: every pixel is walked). A sketch test also
-// decodes both PNGs, which BM_LoadAndCompareFrames measures.
-// Counters: render_us, compare_us (means) and compare/render (median of the pairs' ratios).
+// /1 one pixel changed in every row (a failing test at its slowest: every pixel is walked). A
+// sketch test also decodes both PNGs, which BM_LoadAndCompareFrames measures. Counters: render_us,
+// compare_us (means) and compare/render (median of the pairs' ratios).
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -57,7 +57,8 @@ void BM_CompareFrame_vs_RenderFrame(benchmark::State& state) {
     ofPngPixels reference = actual;
     const bool same = state.range(0) == 0;
     if (!same) {
-        for (int y = 0; y < reference.height; ++y) reference.data[y * reference.width * 3 + 3 * (y % reference.width) + 1] ^= 0x80;
+        for (int y = 0; y < reference.height; ++y)
+            reference.data[y * reference.width * 3 + 3 * (y % reference.width) + 1] ^= 0x80;
     }
 
     double renderNs = 0.0;
@@ -91,7 +92,12 @@ void BM_CompareFrame_vs_RenderFrame(benchmark::State& state) {
     state.counters["compare_us"] = compareNs / n / 1000.0;
     state.counters["compare/render"] = ratios.median();
 }
-BENCHMARK(BM_CompareFrame_vs_RenderFrame)->Arg(0)->Arg(1)->MinTime(5.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareFrame_vs_RenderFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(5.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Both PNGs decoded from disk and compared: what a sketch test spends per frame beyond
 // rendering and saving it.

@@ -104,7 +104,8 @@ void fadeInto(const ofPngPixels& reference, unsigned char* out, long long pixels
     const unsigned char* data = reference.data.data();
     for (long long i = 0; i < pixels; ++i) {
         const Rgba p = rgbaAt<C>(data, i);
-        for (int c = 0; c < 3; ++c) out[i * 3 + c] = static_cast<unsigned char>(255 - (255 - p[c]) / 4);
+        for (int c = 0; c < 3; ++c)
+            out[i * 3 + c] = static_cast<unsigned char>(255 - (255 - p[c]) / 4);
     }
 }
 
@@ -133,8 +134,8 @@ ofImageComparison ofCompareImages(const ofPngPixels& actual, const ofPngPixels& 
         const size_t rowBytes = static_cast<size_t>(width) * actual.channels;
         for (int y = 0; y < actual.height; ++y, a += rowBytes, b += rowBytes) {
             if (memcmp(a, b, rowBytes) == 0) continue;
-            const Tally row = dispatch<TallyWalk>(actual.channels, reference.channels, a, b,
-                                                  width, tolerance.threshold);
+            const Tally row = dispatch<TallyWalk>(actual.channels, reference.channels, a, b, width,
+                                                  tolerance.threshold);
             found.differing += row.differing;
             found.largest = std::max(found.largest, row.largest);
         }
@@ -154,13 +155,12 @@ std::string ofDescribeComparison(const ofImageComparison& comparison, const ofPn
                                  const ofPngPixels& reference, const ofImageTolerance& tolerance) {
     if (!comparison.sameSize) {
         return "the sizes differ: " + std::to_string(actual.width) + "x" +
-               std::to_string(actual.height) + " against " + std::to_string(reference.width) +
-               "x" + std::to_string(reference.height);
+               std::to_string(actual.height) + " against " + std::to_string(reference.width) + "x" +
+               std::to_string(reference.height);
     }
     std::string text = std::to_string(comparison.differing) + " of " +
-                       std::to_string(comparison.pixels) + " pixels (" +
-                       percent(comparison.share) + ") differ by more than " +
-                       std::to_string(tolerance.threshold) +
+                       std::to_string(comparison.pixels) + " pixels (" + percent(comparison.share) +
+                       ") differ by more than " + std::to_string(tolerance.threshold) +
                        "; the largest channel difference is " +
                        std::to_string(comparison.largestDifference);
     if (tolerance.maxDiff > 0.0) text += "; allowed: " + percent(tolerance.maxDiff);
@@ -178,9 +178,12 @@ bool ofMakeDiffImage(const ofPngPixels& actual, const ofPngPixels& reference,
     out.channels = 3;
     out.data.resize(static_cast<size_t>(pixels) * 3);
     unsigned char* data = out.data.data();
-    if (reference.channels == 1) fadeInto<1>(reference, data, pixels);
-    else if (reference.channels == 3) fadeInto<3>(reference, data, pixels);
-    else fadeInto<4>(reference, data, pixels);
+    if (reference.channels == 1)
+        fadeInto<1>(reference, data, pixels);
+    else if (reference.channels == 3)
+        fadeInto<3>(reference, data, pixels);
+    else
+        fadeInto<4>(reference, data, pixels);
     dispatch<MarkWalk>(actual.channels, reference.channels, actual.data.data(),
                        reference.data.data(), pixels, tolerance.threshold, data);
     return true;

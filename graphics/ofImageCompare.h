@@ -37,8 +37,8 @@ ofImageComparison ofCompareImages(const ofPngPixels& actual, const ofPngPixels& 
 
 // One line for a person: "1 of 76800 pixels (0.0013%) differ by more than 0; the largest
 // channel difference is 1" or "the sizes differ: 320x240 against 640x480".
-std::string ofDescribeComparison(const ofImageComparison& comparison,
-                                 const ofPngPixels& actual, const ofPngPixels& reference,
+std::string ofDescribeComparison(const ofImageComparison& comparison, const ofPngPixels& actual,
+                                 const ofPngPixels& reference,
                                  const ofImageTolerance& tolerance = {});
 
 // The picture of where two images of one size differ: the reference faded three quarters of

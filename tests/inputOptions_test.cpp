@@ -44,8 +44,8 @@ protected:
     // The input sketch with these variables and no display.
     Outcome run(const std::string& variables) {
         const std::string errors = folder + "/stderr";
-        const std::string command = "env -u DISPLAY " + variables + " " + INPUT_SKETCH_BINARY +
-                                    " 2>" + errors;
+        const std::string command =
+            "env -u DISPLAY " + variables + " " + INPUT_SKETCH_BINARY + " 2>" + errors;
         Outcome result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;

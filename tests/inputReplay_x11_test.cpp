@@ -158,7 +158,9 @@ TEST_F(ReplayTest, HandWrittenScriptReachesTheSketchExactlyAsRealXInputDoes) {
     std::ofstream(script) << kScript;
     const std::vector<std::string> played = withoutFrames(headlessSession(script));
     // Every callback and hub record, in order: set-up, the first resize, the input, the exit.
-    EXPECT_EQ(played, live) << "live on X:\n" << joined(live) << "played headless:\n" << joined(played);
+    EXPECT_EQ(played, live) << "live on X:\n"
+                            << joined(live) << "played headless:\n"
+                            << joined(played);
     for (const std::string& line : played) EXPECT_EQ(line.find("stale"), std::string::npos) << line;
 }
 
@@ -166,11 +168,14 @@ TEST_F(ReplayTest, RunRecordedOnTheGlutWindowReplaysHeadlessInTheSameFrames) {
     const std::vector<std::string> live = liveSession();
     ASSERT_FALSE(live.empty());
     std::ifstream in(recording);
-    const std::string recorded{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string recorded{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
     EXPECT_NE(recorded.find(" keydown Escape\n"), std::string::npos) << recorded;
     const std::vector<std::string> replayed = headlessSession(recording);
-    EXPECT_EQ(replayed, live) << "recorded:\n" << recorded << "live on X:\n" << joined(live)
-                              << "replayed headless:\n" << joined(replayed);
+    EXPECT_EQ(replayed, live) << "recorded:\n"
+                              << recorded << "live on X:\n"
+                              << joined(live) << "replayed headless:\n"
+                              << joined(replayed);
 }
 
 }  // namespace

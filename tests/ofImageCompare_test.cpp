@@ -38,7 +38,9 @@ ofPngPixels picture(int width = kSide, int height = kSide, int channels = 4) {
 // The picture with `count` pixels (from the first) changed by `step` in channel `channel`.
 ofPngPixels changed(int count, int step, int channel = 0) {
     ofPngPixels image = picture();
-    for (int i = 0; i < count; ++i) image.data[i * 4 + channel] = static_cast<unsigned char>(image.data[i * 4 + channel] - step);
+    for (int i = 0; i < count; ++i)
+        image.data[i * 4 + channel] =
+            static_cast<unsigned char>(image.data[i * 4 + channel] - step);
     return image;
 }
 
@@ -59,30 +61,96 @@ std::vector<Case> cases() {
     ofPngPixels grey = picture(kSide, kSide, 1);
     ofPngPixels rgb = picture(kSide, kSide, 3);
     return {
-        {"identical", picture(), picture(), Reference::picture, {0, 0.0}, 0,
-         "0 of 100 pixels (0%) differ by more than 0; the largest channel difference is 0", 0},
-        {"one pixel one step off, threshold 0", changed(1, 1), picture(), Reference::picture, {0, 0.0}, 1,
-         "1 of 100 pixels (1%) differ by more than 0; the largest channel difference is 1", 1},
-        {"one pixel one step off, threshold 1", changed(1, 1), picture(), Reference::picture, {1, 0.0}, 0,
-         "0 of 100 pixels (0%) differ by more than 1; the largest channel difference is 1", 0},
-        {"share just under the allowance", changed(4, 30), picture(), Reference::picture, {0, 0.05}, 0,
-         "4 of 100 pixels (4%) differ", 4},
-        {"share at the allowance", changed(5, 30), picture(), Reference::picture, {0, 0.05}, 0,
-         "5 of 100 pixels (5%) differ", 5},
-        {"share just over the allowance", changed(6, 30), picture(), Reference::picture, {0, 0.05}, 1,
-         "6 of 100 pixels (6%) differ by more than 0; the largest channel difference is 30; allowed: 5%", 6},
-        {"different sizes", picture(), picture(kSide, 8), Reference::picture, {255, 1.0}, 1,
-         "the sizes differ: 10x10 against 10x8", 0},
-        {"alpha-only difference", changed(1, 1, 3), picture(), Reference::picture, {0, 0.0}, 1,
-         "1 of 100 pixels (1%) differ", 1},
-        {"RGB against opaque RGBA of the same picture", rgb, picture(), Reference::picture, {0, 0.0}, 0,
-         "0 of 100 pixels", 0},
-        {"grey against RGB of the same picture", grey, rgb, Reference::picture, {0, 0.0}, 0,
-         "0 of 100 pixels", 0},
-        {"missing reference", picture(), {}, Reference::missing, {0, 0.0}, 2,
-         "cannot read", 0},
-        {"truncated reference", picture(), picture(), Reference::truncated, {0, 0.0}, 2,
-         "cannot read", 0},
+        {"identical",
+         picture(),
+         picture(),
+         Reference::picture,
+         {0, 0.0},
+         0,
+         "0 of 100 pixels (0%) differ by more than 0; the largest channel difference is 0",
+         0},
+        {"one pixel one step off, threshold 0",
+         changed(1, 1),
+         picture(),
+         Reference::picture,
+         {0, 0.0},
+         1,
+         "1 of 100 pixels (1%) differ by more than 0; the largest channel difference is 1",
+         1},
+        {"one pixel one step off, threshold 1",
+         changed(1, 1),
+         picture(),
+         Reference::picture,
+         {1, 0.0},
+         0,
+         "0 of 100 pixels (0%) differ by more than 1; the largest channel difference is 1",
+         0},
+        {"share just under the allowance",
+         changed(4, 30),
+         picture(),
+         Reference::picture,
+         {0, 0.05},
+         0,
+         "4 of 100 pixels (4%) differ",
+         4},
+        {"share at the allowance",
+         changed(5, 30),
+         picture(),
+         Reference::picture,
+         {0, 0.05},
+         0,
+         "5 of 100 pixels (5%) differ",
+         5},
+        {"share just over the allowance",
+         changed(6, 30),
+         picture(),
+         Reference::picture,
+         {0, 0.05},
+         1,
+         "6 of 100 pixels (6%) differ by more than 0; the largest channel difference is 30; "
+         "allowed: 5%",
+         6},
+        {"different sizes",
+         picture(),
+         picture(kSide, 8),
+         Reference::picture,
+         {255, 1.0},
+         1,
+         "the sizes differ: 10x10 against 10x8",
+         0},
+        {"alpha-only difference",
+         changed(1, 1, 3),
+         picture(),
+         Reference::picture,
+         {0, 0.0},
+         1,
+         "1 of 100 pixels (1%) differ",
+         1},
+        {"RGB against opaque RGBA of the same picture",
+         rgb,
+         picture(),
+         Reference::picture,
+         {0, 0.0},
+         0,
+         "0 of 100 pixels",
+         0},
+        {"grey against RGB of the same picture",
+         grey,
+         rgb,
+         Reference::picture,
+         {0, 0.0},
+         0,
+         "0 of 100 pixels",
+         0},
+        {"missing reference", picture(), {}, Reference::missing, {0, 0.0}, 2, "cannot read", 0},
+        {"truncated reference",
+         picture(),
+         picture(),
+         Reference::truncated,
+         {0, 0.0},
+         2,
+         "cannot read",
+         0},
     };
 }
 
@@ -104,8 +172,8 @@ protected:
 
     void save(const std::string& file, const ofPngPixels& image) {
         std::string error;
-        ASSERT_TRUE(ofSavePng(file, image.data.data(), image.width, image.height, image.channels,
-                              error))
+        ASSERT_TRUE(
+            ofSavePng(file, image.data.data(), image.width, image.height, image.channels, error))
             << error;
     }
 

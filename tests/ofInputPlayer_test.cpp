@@ -19,14 +19,30 @@ std::string text(const char* name, std::initializer_list<int> args) {
 }
 
 const ofInputCallbacks kLogging = {
-    [](int w, int h) { calls.push_back(text("resize", {w, h})); },
-    [](unsigned char k, int x, int y) { calls.push_back(text("keyboard", {k, x, y})); },
-    [](unsigned char k, int x, int y) { calls.push_back(text("keyboardUp", {k, x, y})); },
-    [](int k, int x, int y) { calls.push_back(text("special", {k, x, y})); },
-    [](int k, int x, int y) { calls.push_back(text("specialUp", {k, x, y})); },
-    [](int x, int y) { calls.push_back(text("passiveMotion", {x, y})); },
-    [](int x, int y) { calls.push_back(text("motion", {x, y})); },
-    [](int b, int s, int x, int y) { calls.push_back(text("mouse", {b, s, x, y})); },
+    [](int w, int h) {
+        calls.push_back(text("resize", {w, h}));
+    },
+    [](unsigned char k, int x, int y) {
+        calls.push_back(text("keyboard", {k, x, y}));
+    },
+    [](unsigned char k, int x, int y) {
+        calls.push_back(text("keyboardUp", {k, x, y}));
+    },
+    [](int k, int x, int y) {
+        calls.push_back(text("special", {k, x, y}));
+    },
+    [](int k, int x, int y) {
+        calls.push_back(text("specialUp", {k, x, y}));
+    },
+    [](int x, int y) {
+        calls.push_back(text("passiveMotion", {x, y}));
+    },
+    [](int x, int y) {
+        calls.push_back(text("motion", {x, y}));
+    },
+    [](int b, int s, int x, int y) {
+        calls.push_back(text("mouse", {b, s, x, y}));
+    },
 };
 
 std::vector<ofInputEvent> parse(const std::string& script) {
@@ -37,22 +53,22 @@ std::vector<ofInputEvent> parse(const std::string& script) {
 }
 
 TEST(InputPlayer, EachEventBecomesTheGlutShapedCallbackOfItsKind) {
-    ofSetInputScript(parse(
-        "1 resize 800 600\n"
-        "1 keydown a\n"
-        "2 move 10 20\n"
-        "2 keyup Escape\n"  // keys carry the latest pointer position, as GLUT's do
-        "2 press 11 21 right\n"
-        "2 drag 12 22\n"
-        "2 release 12 22 right\n"
-        "2 keydown F1\n"
-        "2 keyup Insert\n"
-        "2 keydown char:200\n"));
+    ofSetInputScript(
+        parse("1 resize 800 600\n"
+              "1 keydown a\n"
+              "2 move 10 20\n"
+              "2 keyup Escape\n"  // keys carry the latest pointer position, as GLUT's do
+              "2 press 11 21 right\n"
+              "2 drag 12 22\n"
+              "2 release 12 22 right\n"
+              "2 keydown F1\n"
+              "2 keyup Insert\n"
+              "2 keydown char:200\n"));
     calls.clear();
     ofPlayInput(2, kLogging);
     const std::vector<std::string> wanted = {
-        "resize 800 600",  "keyboard 97 0 0",     "passiveMotion 10 20", "keyboardUp 27 10 20",
-        "mouse 2 0 11 21", "motion 12 22",        "mouse 2 1 12 22",     "special 1 12 22",
+        "resize 800 600",      "keyboard 97 0 0",    "passiveMotion 10 20", "keyboardUp 27 10 20",
+        "mouse 2 0 11 21",     "motion 12 22",       "mouse 2 1 12 22",     "special 1 12 22",
         "specialUp 108 12 22", "keyboard 200 12 22",
     };
     EXPECT_EQ(calls, wanted);

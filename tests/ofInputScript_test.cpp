@@ -30,7 +30,9 @@ ofInputEvent event(int frame, ofInputKind kind, int x, int y, int button = 0, in
     return e;
 }
 
-ofInputEvent keyEvent(int frame, ofInputKind kind, int key) { return event(frame, kind, 0, 0, 0, key); }
+ofInputEvent keyEvent(int frame, ofInputKind kind, int key) {
+    return event(frame, kind, 0, 0, 0, key);
+}
 
 bool operator==(const ofInputEvent& a, const ofInputEvent& b) {
     return ofFormatInputEvent(a) == ofFormatInputEvent(b);
@@ -93,13 +95,17 @@ TEST(InputScript, EachMalformedLineNamesFileLineAndWhatWasExpected) {
         {"-2 keydown a", "expected a frame number (1 or more), got '-2'"},
         {"99999999999 keydown a", "expected a frame number (1 or more), got '99999999999'"},
         {"4 keydown a", "expected frame 5 or later (frames never go down), got '4'"},
-        {"9", "expected an event (move, press, drag, release, keydown, keyup or resize), got the end of the line"},
-        {"9 jump 1 2", "expected an event (move, press, drag, release, keydown, keyup or resize), got 'jump'"},
+        {"9",
+         "expected an event (move, press, drag, release, keydown, keyup or resize), got the end of "
+         "the line"},
+        {"9 jump 1 2",
+         "expected an event (move, press, drag, release, keydown, keyup or resize), got 'jump'"},
         {"9 move 1", "expected an integer y, got the end of the line"},
         {"9 move 1.5 2", "expected an integer x, got '1.5'"},
         {"9 drag 1 0x10", "expected an integer y, got '0x10'"},
         {"9 move 3000000000 2", "expected an integer x, got '3000000000'"},
-        {"9 press 1 2", "expected a button (left, middle, right or 0..31), got the end of the line"},
+        {"9 press 1 2",
+         "expected a button (left, middle, right or 0..31), got the end of the line"},
         {"9 release 1 2 thumb", "expected a button (left, middle, right or 0..31), got 'thumb'"},
         {"9 press 1 2 32", "expected a button (left, middle, right or 0..31), got '32'"},
         {"9 keydown", "expected a key (a printable character"},
@@ -109,8 +115,10 @@ TEST(InputScript, EachMalformedLineNamesFileLineAndWhatWasExpected) {
         {"9 resize 800", "expected a height in 0..16384, got the end of the line"},
         {"9 resize 16385 600", "expected a width in 0..16384, got '16385'"},
         {"9 resize -1 600", "expected a width in 0..16384, got '-1'"},
-        {"9 move 1 2 3", "expected the end of the line after 'move' and its 2 argument(s), got '3'"},
-        {"9 keyup a b", "expected the end of the line after 'keyup' and its 1 argument(s), got 'b'"},
+        {"9 move 1 2 3",
+         "expected the end of the line after 'move' and its 2 argument(s), got '3'"},
+        {"9 keyup a b",
+         "expected the end of the line after 'keyup' and its 1 argument(s), got 'b'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -134,10 +142,12 @@ TEST(InputScript, HostileTextIsAnErrorNeverACrash) {
         const char* error;
     } cases[] = {
         {"every byte value", everyByte,
-         "s:1: expected a frame number (1 or more), got '\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08'"},
+         "s:1: expected a frame number (1 or more), got "
+         "'\\x00\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08'"},
         {"a NUL inside a line", std::string("2 keydown a\0b\n", 14), "s:1: expected a key"},
         {"a line of a million digits", "1" + std::string(1000000, '9') + " keydown a\n",
-         "s:1: expected a frame number (1 or more), got '1999999999999999999999999999999999999999...'"},
+         "s:1: expected a frame number (1 or more), got "
+         "'1999999999999999999999999999999999999999...'"},
         {"a key name of a million letters", "1 keydown " + std::string(1000000, 'x'),
          "s:1: expected a key"},
     };
@@ -184,7 +194,8 @@ TEST(InputScript, EveryKeyCodeAndEventIsWrittenAsALineThatReadsBack) {
     EXPECT_EQ(ofInputKeyName(512), "");
     for (const ofInputEvent& e :
          {event(2, ofInputKind::mouseMoved, -3, 4), event(2, ofInputKind::mouseDragged, 5, 6),
-          event(2, ofInputKind::mousePressed, 7, 8, 1), event(2, ofInputKind::mouseReleased, 9, 1, 4),
+          event(2, ofInputKind::mousePressed, 7, 8, 1),
+          event(2, ofInputKind::mouseReleased, 9, 1, 4),
           event(1, ofInputKind::windowResized, 0, 16384)}) {
         std::vector<ofInputEvent> events;
         std::string error;

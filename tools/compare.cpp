@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
         }
         printf("ofcompare: %s differs from %s: %s\n", options.actual.c_str(), path.c_str(),
                description.c_str());
-        if (result.sameSize && (closest.data.empty() || result.differing < closestResult.differing)) {
+        if (result.sameSize &&
+            (closest.data.empty() || result.differing < closestResult.differing)) {
             closest = std::move(reference);
             closestResult = result;
         }
