@@ -20,9 +20,9 @@
 namespace {
 
 // clang-format off
-EGLDisplay display = EGL_NO_DISPLAY;   // the initialised display, once open() succeeded
-EGLSurface surface = EGL_NO_SURFACE;   // the pbuffer drawn into
-EGLContext context = EGL_NO_CONTEXT;   // compatibility-profile context, current on this thread
+EGLDisplay eglDisplay = EGL_NO_DISPLAY;  // the initialised display, once open() succeeded
+EGLSurface eglSurface = EGL_NO_SURFACE;  // the pbuffer drawn into
+EGLContext eglContext = EGL_NO_CONTEXT;  // compatibility-profile context, current on this thread
 int windowW;                           // pbuffer size in pixels
 int windowH;
 int windowMode;                        // the mode asked for; the size never changes with it
@@ -140,9 +140,9 @@ ofEGLOpenResult openOn(EGLDisplay candidate, int width, int height, std::string&
         closeCandidate(candidate, pbuffer, created);
         return ofEGLOpenResult::NoDisplay;
     }
-    display = candidate;
-    surface = pbuffer;
-    context = created;
+    eglDisplay = candidate;
+    eglSurface = pbuffer;
+    eglContext = created;
     return ofEGLOpenResult::Opened;
 }
 
@@ -190,7 +190,7 @@ void ofAppEGLWindow::setFrameCallback(FrameCallback callback) { onFrame = callba
 void ofAppEGLWindow::setEndCallback(EndCallback callback) { onEnd = callback; }
 
 ofEGLOpenResult ofAppEGLWindow::open(int width, int height, std::string& error) {
-    if (display != EGL_NO_DISPLAY) {
+    if (eglDisplay != EGL_NO_DISPLAY) {
         error = "the headless window is already open";
         return ofEGLOpenResult::NoDisplay;
     }
@@ -240,16 +240,23 @@ void ofAppEGLWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
     stopSignal = 0;
     std::signal(SIGINT, noteStop);
     std::signal(SIGTERM, noteStop);
-    ofFrameLoop::start(app);
-    // As a window system reports the size of a new window before its first frame.
-    ofFrameLoop::resized(windowW, windowH);
+    startApp(app);
     for (;;) {
-        if (ofFrameLoop::frameNum() > 0) ofFrameLoop::idle(nullptr);
-        ofFrameLoop::display(finishFrame);
+        if (ofFrameLoop::frameNum() > 0) idle();
+        display();
         if (stopSignal) endRender(128 + stopSignal);
         if (frameLimit > 0 && ofFrameLoop::frameNum() >= frameLimit) endRender(0);
     }
 }
+
+void ofAppEGLWindow::startApp(ofBaseApp* app) {
+    ofFrameLoop::start(app);
+    ofFrameLoop::resized(windowW, windowH);
+}
+
+void ofAppEGLWindow::idle() { ofFrameLoop::idle(nullptr); }
+
+void ofAppEGLWindow::display() { ofFrameLoop::display(finishFrame); }
 
 int ofAppEGLWindow::getFrameNum() { return ofFrameLoop::frameNum(); }
 
