@@ -21,9 +21,9 @@
 namespace {
 
 // clang-format off
-EGLDisplay display = EGL_NO_DISPLAY;   // the initialised display, once open() succeeded
-EGLSurface surface = EGL_NO_SURFACE;   // the pbuffer drawn into
-EGLContext context = EGL_NO_CONTEXT;   // compatibility-profile context, current on this thread
+EGLDisplay eglDisplay = EGL_NO_DISPLAY;  // the initialised display, once open() succeeded
+EGLSurface eglSurface = EGL_NO_SURFACE;  // the pbuffer drawn into
+EGLContext eglContext = EGL_NO_CONTEXT;  // compatibility-profile context, current on this thread
 int windowW;                           // pbuffer size in pixels
 int windowH;
 int windowMode;                        // the mode asked for; the size never changes with it
@@ -141,9 +141,9 @@ ofEGLOpenResult openOn(EGLDisplay candidate, int width, int height, std::string&
         closeCandidate(candidate, pbuffer, created);
         return ofEGLOpenResult::NoDisplay;
     }
-    display = candidate;
-    surface = pbuffer;
-    context = created;
+    eglDisplay = candidate;
+    eglSurface = pbuffer;
+    eglContext = created;
     return ofEGLOpenResult::Opened;
 }
 
@@ -220,7 +220,7 @@ void ofAppEGLWindow::setFrameCallback(FrameCallback callback) { onFrame = callba
 void ofAppEGLWindow::setEndCallback(EndCallback callback) { onEnd = callback; }
 
 ofEGLOpenResult ofAppEGLWindow::open(int width, int height, std::string& error) {
-    if (display != EGL_NO_DISPLAY) {
+    if (eglDisplay != EGL_NO_DISPLAY) {
         error = "the headless window is already open";
         return ofEGLOpenResult::NoDisplay;
     }
@@ -270,17 +270,26 @@ void ofAppEGLWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
     stopSignal = 0;
     std::signal(SIGINT, noteStop);
     std::signal(SIGTERM, noteStop);
-    ofFrameLoop::start(app);
-    // As a window system reports the size of a new window before its first frame.
-    ofFrameLoop::resized(windowW, windowH);
+    startApp(app);
     for (;;) {
-        if (ofFrameLoop::frameNum() > 0) ofFrameLoop::idle(nullptr);
-        // Between the idle pass and the frame, where GLUT delivers window-system input.
-        ofPlayInput(ofFrameLoop::frameNum() + 1, kScriptedInput);
-        ofFrameLoop::display(finishFrame);
+        if (ofFrameLoop::frameNum() > 0) idle();
+        display();
         if (stopSignal) endRender(128 + stopSignal);
         if (frameLimit > 0 && ofFrameLoop::frameNum() >= frameLimit) endRender(0);
     }
+}
+
+void ofAppEGLWindow::startApp(ofBaseApp* app) {
+    ofFrameLoop::start(app);
+    ofFrameLoop::resized(windowW, windowH);
+}
+
+void ofAppEGLWindow::idle() { ofFrameLoop::idle(nullptr); }
+
+void ofAppEGLWindow::display() {
+    // Before the frame and after its idle pass, where GLUT delivers window-system input.
+    ofPlayInput(ofFrameLoop::frameNum() + 1, kScriptedInput);
+    ofFrameLoop::display(finishFrame);
 }
 
 int ofAppEGLWindow::getFrameNum() { return ofFrameLoop::frameNum(); }

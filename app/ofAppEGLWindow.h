@@ -80,9 +80,23 @@ public:
     // status 2 for a bad size and 1 when there is no EGL display.
     void setupOpenGL(int width, int height, int screenMode) override;
     void initializeWindow() override;
-    // The frame loop; ends the process after the frame limit, or after the frame during which
-    // SIGINT or SIGTERM arrived (status 128 + signal), through the normal exit path.
+    // startApp(app), then idle() and display() in turn (no idle pass before the first frame,
+    // whose update is startApp's); ends the process after the frame limit, or after the frame
+    // during which SIGINT or SIGTERM arrived (status 128 + signal), through the normal exit
+    // path, once the end callback has completed the output.
     void runAppViaInfiniteLoop(ofBaseApp* app) override;
+
+    // The loop's steps, public so that a harness can drive the window frame by frame as the
+    // loop does. startApp: the sketch's setup and first update with their events, then
+    // windowResized with the pbuffer's size, as a window system reports a new window's size
+    // before its first frame.
+    static void startApp(ofBaseApp* app);
+    // The idle pass: update and its event; never waits.
+    static void idle();
+    // One frame: first the scripted input due by it (if any), then the frame loop's display
+    // pass, whose swap hands the frame to the frame callback and advances virtual time by one
+    // frame.
+    static void display();
 
     int getFrameNum() override;
     float getFrameRate() override;

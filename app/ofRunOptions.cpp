@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "ofAppEGLWindow.h"
 #include "ofInputPlayer.h"
@@ -104,7 +105,6 @@ void showProgress(int frame) {
 }
 
 void onFrame(int frame) {
-    if (framesDone == 0) clock_gettime(CLOCK_MONOTONIC, &renderStart);
     if (bOutput) ofRenderOutputFrame(frame);
     framesDone = frame;
     showProgress(frame);
@@ -117,7 +117,7 @@ bool finishRender() {
     bRenderEnded = true;
     std::string error;
     const bool written = ofRenderOutputEnd(error);
-    const double seconds = framesDone > 0 ? secondsSince(renderStart) : 0.0;
+    const double seconds = secondsSince(renderStart);
     std::string where;
     if (!options.video.empty()) where = ", video " + options.video;
     if (!options.outFolder.empty()) {
@@ -138,6 +138,14 @@ bool onEnd() { return finishRender(); }
 void finishAtExit() {
     // The exit status is already decided here; a failed write has printed its line.
     finishRender();
+}
+
+// An exception nobody caught: the frames drawn so far are still written before the process
+// goes down the way it would have.
+std::terminate_handler previousTerminate;
+void finishOnTerminate() {
+    finishRender();
+    previousTerminate();
 }
 
 // Render options given for a window that does not render off screen.
@@ -272,6 +280,7 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
     headlessWindow->setFrameCallback(onFrame);
     headlessWindow->setEndCallback(onEnd);
     bProgress = isatty(STDERR_FILENO) && options.frames > 0;
+    clock_gettime(CLOCK_MONOTONIC, &renderStart);
     bOutput = !options.outFolder.empty() || !options.video.empty();
     if (bOutput) {
         ofRenderOutputSettings settings;
@@ -282,11 +291,12 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
         settings.onlyFrames = options.saveFrames;
         settings.video = options.video;
         std::string error;
-        if (!ofRenderOutputBegin(settings, error)) usageError(error);
+        if (!ofRenderOutputBegin(settings, error)) usageError("render: " + error);
     }
     // Runs after ofExitCallback (registered later) when the sketch ends the program itself,
     // so the frames queued so far are still written.
     atexit(finishAtExit);
+    previousTerminate = std::set_terminate(finishOnTerminate);
 }
 
 void ofApplyRunSeed() {
