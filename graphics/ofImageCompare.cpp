@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,33 @@ struct MarkWalk {
     }
 };
 
+// One row of two images of one layout. The channel differences are taken over the row as
+// plain bytes first, a loop the compiler turns into vector instructions; only a row with a
+// difference beyond the threshold is then counted pixel by pixel.
+template <int C>
+Tally tallyRow(const unsigned char* a, const unsigned char* b, unsigned char* differences,
+               int width, int threshold) {
+    const size_t bytes = static_cast<size_t>(width) * C;
+    unsigned char largest = 0;
+    for (size_t j = 0; j < bytes; ++j) {
+        const unsigned char difference = a[j] > b[j] ? a[j] - b[j] : b[j] - a[j];
+        differences[j] = difference;
+        largest = std::max(largest, difference);
+    }
+    Tally row;
+    row.largest = largest;
+    if (largest <= threshold) return row;
+    long long differing = 0;
+    for (int i = 0; i < width; ++i) {
+        const unsigned char* p = differences + static_cast<size_t>(i) * C;
+        unsigned char pixel = p[0];
+        for (int c = 1; c < C; ++c) pixel = std::max(pixel, p[c]);
+        differing += pixel > threshold;
+    }
+    row.differing = differing;
+    return row;
+}
+
 // Holds as many bytes as its size and layout say, in a layout this unit reads.
 bool wellFormed(const ofPngPixels& image) {
     if (image.width <= 0 || image.height <= 0) return false;
@@ -125,17 +153,20 @@ ofImageComparison ofCompareImages(const ofPngPixels& actual, const ofPngPixels& 
     result.sameSize = true;
     result.pixels = static_cast<long long>(actual.width) * actual.height;
     // Rows that match byte for byte (all of them, when a test passes) cost a memcmp each; only
-    // the others are walked pixel by pixel.
+    // the others are looked at byte by byte.
     Tally found;
-    const long long width = actual.width;
     const unsigned char* a = actual.data.data();
     const unsigned char* b = reference.data.data();
     if (actual.channels == reference.channels) {
-        const size_t rowBytes = static_cast<size_t>(width) * actual.channels;
+        const size_t rowBytes = static_cast<size_t>(actual.width) * actual.channels;
+        std::vector<unsigned char> differences(rowBytes);
         for (int y = 0; y < actual.height; ++y, a += rowBytes, b += rowBytes) {
             if (memcmp(a, b, rowBytes) == 0) continue;
-            const Tally row = dispatch<TallyWalk>(actual.channels, reference.channels, a, b, width,
-                                                  tolerance.threshold);
+            const int t = tolerance.threshold;
+            const Tally row =
+                actual.channels == 1   ? tallyRow<1>(a, b, differences.data(), actual.width, t)
+                : actual.channels == 3 ? tallyRow<3>(a, b, differences.data(), actual.width, t)
+                                       : tallyRow<4>(a, b, differences.data(), actual.width, t);
             found.differing += row.differing;
             found.largest = std::max(found.largest, row.largest);
         }
