@@ -349,7 +349,8 @@ bool ofParseInputScript(const std::string& text, const std::string& name,
         std::string problem;
         if (!LineParser(fields, previousFrame).parse(event, problem)) {
             events.clear();
-            error = name + ":" + std::to_string(number) + ": " + problem;
+            error = name;
+            error += ":" + std::to_string(number) + ": " + problem;
             return false;
         }
         previousFrame = event.frame;

@@ -271,7 +271,8 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
     if (!bOptionsRead) return;
     if (!options.recordInput.empty()) {
         std::string error;
-        if (!ofStartInputRecording(options.recordInput, error)) usageError("OF_RECORD_INPUT: " + error);
+        if (!ofStartInputRecording(options.recordInput, error))
+            usageError("OF_RECORD_INPUT: " + error);
     }
     if (!headlessWindow) return;
     ofSetInputScript(options.inputEvents);

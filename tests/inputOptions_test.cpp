@@ -31,7 +31,7 @@ protected:
     void TearDown() override { EXPECT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0); }
 
     std::string write(const std::string& name, const std::string& text) {
-        const std::string path = folder + "/" + name;
+        std::string path = folder + "/" + name;
         std::ofstream(path) << text;
         return path;
     }
