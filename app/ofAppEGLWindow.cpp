@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GL/gl.h>
 
 #include <csignal>
 #include <cstdio>
@@ -149,9 +150,12 @@ ofEGLOpenResult openOn(EGLDisplay candidate, int width, int height, std::string&
 // ---- Frames ---------------------------------------------------------------------------------
 
 // Stands for presenting the frame: the output sees it at its own time, then time moves on, so
-// the statistics that follow measure exactly one frame period.
+// the statistics that follow measure exactly one frame period. The flush hands the frame to the
+// renderer as a swap would: without it a software renderer may drop a frame that nothing reads
+// when the next one clears, and a render would time frames that were never drawn.
 void finishFrame() {
     if (onFrame) onFrame(ofFrameLoop::frameNum() + 1);
+    glFlush();
     ofAdvanceVirtualTime();
 }
 

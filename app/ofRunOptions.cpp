@@ -114,6 +114,8 @@ void onFrame(int frame) {
 bool finishRender() {
     if (bRenderEnded) return true;
     bRenderEnded = true;
+    // A program that opened the headless window but never rendered has nothing to report.
+    if (framesDone == 0 && !bOutput) return true;
     std::string error;
     const bool written = ofRenderOutputEnd(error);
     const double seconds = secondsSince(renderStart);
