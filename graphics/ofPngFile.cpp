@@ -76,9 +76,9 @@ void requestEightBitLayout(png_structp png, png_infop info) {
     }
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     // Grey with alpha (given or from tRNS) becomes RGBA: there is no two-channel image type.
-    const bool greyWithAlpha =
-        colourType == PNG_COLOR_TYPE_GRAY_ALPHA ||
-        (colourType == PNG_COLOR_TYPE_GRAY && png_get_valid(png, info, PNG_INFO_tRNS));
+    const bool greyWithAlpha = colourType == PNG_COLOR_TYPE_GRAY_ALPHA ||
+                               (colourType == PNG_COLOR_TYPE_GRAY &&
+                                png_get_valid(png, info, PNG_INFO_tRNS));
     if (greyWithAlpha) png_set_gray_to_rgb(png);
 }
 
@@ -97,8 +97,8 @@ bool withinLimits(png_uint_32 width, png_uint_32 height, ErrorSink& sink) {
 
 // Decodes from source into out; false with sink.message set on any failure.
 bool decode(Source& source, ofPngPixels& out, ErrorSink& sink) {
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError,
+                                             onPngWarning);
     if (!png) {
         snprintf(sink.message, sizeof sink.message, "out of memory");
         return false;
@@ -186,14 +186,10 @@ void flushFile(png_structp png) {
 
 int colourTypeFor(int channels) {
     switch (channels) {
-        case 1:
-            return PNG_COLOR_TYPE_GRAY;
-        case 2:
-            return PNG_COLOR_TYPE_GRAY_ALPHA;
-        case 3:
-            return PNG_COLOR_TYPE_RGB;
-        default:
-            return PNG_COLOR_TYPE_RGB_ALPHA;
+        case 1: return PNG_COLOR_TYPE_GRAY;
+        case 2: return PNG_COLOR_TYPE_GRAY_ALPHA;
+        case 3: return PNG_COLOR_TYPE_RGB;
+        default: return PNG_COLOR_TYPE_RGB_ALPHA;
     }
 }
 
@@ -209,8 +205,8 @@ struct Picture {
 
 // Encodes the picture into file; false with errors.message set on failure.
 bool encode(FILE* file, const Picture& picture, ErrorSink& errors) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError, onPngWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError,
+                                              onPngWarning);
     if (!png) {
         snprintf(errors.message, sizeof errors.message, "out of memory");
         return false;
@@ -317,7 +313,8 @@ bool ofSavePng(const std::string& path, const unsigned char* pixels, int width, 
         return false;
     }
     ErrorSink errors{};
-    const Picture picture{pixels, width, height, channels, zlibLevel, bottomRowFirst, fastEncoding};
+    const Picture picture{pixels, width, height, channels, zlibLevel, bottomRowFirst,
+                          fastEncoding};
     bool ok = encode(file, picture, errors);
     if (!ok) error = errors.message;
     // mkstemp creates the file private to its owner; a saved picture is an ordinary file.
