@@ -6,7 +6,8 @@
 //                         fast encoding (unfiltered rows, run-length strategy)
 //     EncodeLevel1        zlib level 1 with libpng's adaptive filters
 //     EncodeLibpngDefault libpng's default settings (zlib level 6, adaptive filters)
-//     ReadBack            glReadPixels of the frame into a reused buffer (on the drawing thread)
+//     ReadBack            ofReadScreenPixels of the frame into a reused buffer (on the drawing
+//                         thread), then ReadBackFormat: glReadPixels as RGB, RGBA and BGRA
 //
 // Counters: bytes, the file size written. The files go to a temporary folder, removed at exit.
 #include <GL/gl.h>
@@ -52,8 +53,10 @@ const Frame& demoFrame() {
         ofSetupScreen();
         app.draw();
         Frame f;
+        std::vector<unsigned char> bgra(static_cast<size_t>(kWidth) * kHeight * 4);
+        ofReadScreenPixels(bgra.data(), kWidth, kHeight);
         f.pixels.resize(static_cast<size_t>(kWidth) * kHeight * 3);
-        ofReadScreenPixels(f.pixels.data(), kWidth, kHeight);
+        ofScreenPixelsToRgb(bgra.data(), f.pixels.data(), kWidth, kHeight);
         f.folder =
             (std::filesystem::temp_directory_path() / ("render_bench-" + std::to_string(getpid())))
                 .string();
@@ -84,7 +87,7 @@ void EncodeLibpngDefault(benchmark::State& state) { encode(state, -1, false); }
 
 void ReadBack(benchmark::State& state) {
     demoFrame();
-    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 3);
+    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
     for (auto _ : state) {
         ofReadScreenPixels(pixels.data(), kWidth, kHeight);
         benchmark::DoNotOptimize(pixels.data());
