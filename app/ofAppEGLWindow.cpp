@@ -189,6 +189,8 @@ void ofAppEGLWindow::setVirtualFrameRate(double framesPerSecond) {
     if (framesPerSecond > 0.0 && framesPerSecond < 1e9) virtualFrameRate = framesPerSecond;
 }
 
+double ofAppEGLWindow::getVirtualFrameRate() { return virtualFrameRate; }
+
 void ofAppEGLWindow::setFrameCallback(FrameCallback callback) { onFrame = callback; }
 
 void ofAppEGLWindow::setEndCallback(EndCallback callback) { onEnd = callback; }

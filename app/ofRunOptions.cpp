@@ -152,7 +152,7 @@ void finishOnTerminate() {
 // Render options given for a window that does not render off screen.
 const char* renderOnlyOption(const ofRunOptions& o) {
     if (o.frames > 0) return "OF_FRAMES";
-    if (std::getenv("OF_FPS") && *std::getenv("OF_FPS")) return "OF_FPS";
+    if (o.hasFps) return "OF_FPS";
     if (!o.outFolder.empty()) return "OF_OUT";
     if (!o.video.empty()) return "OF_VIDEO";
     return nullptr;
@@ -194,6 +194,7 @@ bool ofReadRunOptions(ofRunOptions& out, std::string& error) {
             return false;
         }
         read.fps = fps;
+        read.hasFps = true;
     }
     if (const char* v = variable("OF_SEED")) {
         if (!parseWhole(v, 0, 4294967295LL, number)) {
@@ -259,18 +260,19 @@ ofAppBaseWindow* ofApplyRunOptions(ofAppBaseWindow* window, int& width, int& hei
 void ofStartRunOutput(ofAppBaseWindow* window) {
     headlessWindow = dynamic_cast<ofAppEGLWindow*>(window);
     if (!headlessWindow || !bOptionsRead) return;
+    if (options.hasFps) headlessWindow->setVirtualFrameRate(options.fps);
+    bOutput = !options.outFolder.empty() || !options.video.empty();
+    if (options.frames <= 0 && !bOutput) return;  // not a render the options describe
     if (options.frames > 0) headlessWindow->setFrameLimit(options.frames);
-    headlessWindow->setVirtualFrameRate(options.fps);
     headlessWindow->setFrameCallback(onFrame);
     headlessWindow->setEndCallback(onEnd);
     bProgress = isatty(STDERR_FILENO) && options.frames > 0;
     clock_gettime(CLOCK_MONOTONIC, &renderStart);
-    bOutput = !options.outFolder.empty() || !options.video.empty();
     if (bOutput) {
         ofRenderOutputSettings settings;
         settings.width = ofTruncateToInt(headlessWindow->getWindowSize().x);
         settings.height = ofTruncateToInt(headlessWindow->getWindowSize().y);
-        settings.framesPerSecond = options.fps;
+        settings.framesPerSecond = headlessWindow->getVirtualFrameRate();
         settings.folder = options.outFolder;
         settings.onlyFrames = options.saveFrames;
         settings.video = options.video;

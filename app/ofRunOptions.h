@@ -28,8 +28,9 @@ class ofAppBaseWindow;
 
 struct ofRunOptions {
     bool headless = false;
-    int frames = 0;     // 0: no limit
-    double fps = 60.0;  // virtual frames per second
+    int frames = 0;       // 0: no limit
+    double fps = 60.0;    // virtual frames per second
+    bool hasFps = false;  // OF_FPS was given
     bool hasSeed = false;
     unsigned seed = 0;
     int width = 0;  // 0 x 0: the size main asked for
@@ -51,7 +52,9 @@ ofAppBaseWindow* ofApplyRunOptions(ofAppBaseWindow* window, int& width, int& hei
 
 // Configures a headless window for the render the options describe (frame limit, rate, saving,
 // progress) and starts its output; an output that cannot start ends the program with its error
-// line and status 2. Nothing for any other window.
+// line and status 2. What the options do not mention stays as the sketch set it on its own
+// headless window (its rate; its frame and end callbacks unless frames are counted or saved).
+// Nothing for any other window.
 void ofStartRunOutput(ofAppBaseWindow* window);
 
 // The seed, in ofRunApp right after the clock seeding: with OF_SEED, reseeds with it.
