@@ -19,7 +19,8 @@ void saveFrame(int frame) { ofRenderOutputFrame(frame); }
 
 TEST(HeadlessFramePath, FramesPipedToAVideoAllocateNothing) {
     ofAppEGLWindow& window = headless::open();
-    const std::string video = ::testing::TempDir() + "framePath-" + std::to_string(getpid()) + ".mp4";
+    const std::string video =
+        ::testing::TempDir() + "framePath-" + std::to_string(getpid()) + ".mp4";
     ofRenderOutputSettings settings;
     settings.width = 1024;
     settings.height = 768;
