@@ -2,16 +2,17 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GL/gl.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-#include "ofAppRunner.h"
 #include "ofConstants.h"
 #include "ofFrameLoop.h"
 #include "ofGraphics.h"
 #include "ofInputPlayer.h"
+#include "ofPlatformX11.h"  // ofHasExtension: only the word search, no window system
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -23,25 +24,22 @@ namespace {
 // clang-format off
 EGLDisplay eglDisplay = EGL_NO_DISPLAY;  // the initialised display, once open() succeeded
 EGLSurface eglSurface = EGL_NO_SURFACE;  // the pbuffer drawn into
-EGLContext eglContext = EGL_NO_CONTEXT;  // compatibility-profile context, current on this thread
-int windowW;                           // pbuffer size in pixels
+EGLContext eglContext = EGL_NO_CONTEXT;  // compatibility profile, current on the main thread
+int windowW;                             // pbuffer size in pixels
 int windowH;
-int windowMode;                        // the mode asked for; the size never changes with it
-int frameLimit;                        // frames to render, 0 for no limit
-double virtualFrameRate;               // frames per second of virtual time
-ofAppEGLWindow::FrameCallback onFrame; // hands each finished frame on (saving it)
-ofAppEGLWindow::EndCallback onEnd;     // finishes the output before the exit path
-volatile std::sig_atomic_t stopSignal; // SIGINT or SIGTERM seen during the render, else 0
+int windowMode;                          // the mode asked for; the size never changes with it
+int frameLimit;                          // frames to render, 0 for no limit
+double virtualFrameRate;                 // frames per second of virtual time
+ofAppEGLWindow::FrameCallback onFrame;   // hands each finished frame on (saving it)
+ofAppEGLWindow::EndCallback onEnd;       // finishes the output before the exit path
+volatile std::sig_atomic_t stopSignal;   // SIGINT or SIGTERM seen during the render, else 0
 // clang-format on
 
 // ---- Opening the display --------------------------------------------------------------------
 
 // The client extensions EGL offers before any display exists.
 bool hasClientExtension(const char* name) {
-    const char* list = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!list) return false;
-    const std::string all = std::string(" ") + list + " ";
-    return all.find(std::string(" ") + name + " ") != std::string::npos;
+    return ofHasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), name);
 }
 
 EGLDisplay platformDisplay(EGLenum platform, void* native) {
@@ -127,7 +125,8 @@ ofEGLOpenResult openOn(EGLDisplay candidate, int width, int height, std::string&
     EGLint maxWidth = 0, maxHeight = 0;
     eglGetConfigAttrib(candidate, config, EGL_MAX_PBUFFER_WIDTH, &maxWidth);
     eglGetConfigAttrib(candidate, config, EGL_MAX_PBUFFER_HEIGHT, &maxHeight);
-    if (width > maxWidth || height > maxHeight) {
+    // A display that reports no limit (0) is left to say no at the pbuffer itself.
+    if ((maxWidth > 0 && width > maxWidth) || (maxHeight > 0 && height > maxHeight)) {
         error = "the size " + std::to_string(width) + "x" + std::to_string(height) +
                 " is larger than this EGL display allows (at most " + std::to_string(maxWidth) +
                 "x" + std::to_string(maxHeight) + "): choose a smaller size";
@@ -150,9 +149,12 @@ ofEGLOpenResult openOn(EGLDisplay candidate, int width, int height, std::string&
 // ---- Frames ---------------------------------------------------------------------------------
 
 // Stands for presenting the frame: the output sees it at its own time, then time moves on, so
-// the statistics that follow measure exactly one frame period.
+// the statistics that follow measure exactly one frame period. The flush hands the frame to the
+// renderer as a swap would: without it a software renderer may drop a frame that nothing reads
+// when the next one clears, and a render would time frames that were never drawn.
 void finishFrame() {
     if (onFrame) onFrame(ofFrameLoop::frameNum() + 1);
+    glFlush();
     ofAdvanceVirtualTime();
 }
 
@@ -214,6 +216,8 @@ void ofAppEGLWindow::setFrameLimit(int frames) { frameLimit = frames > 0 ? frame
 void ofAppEGLWindow::setVirtualFrameRate(double framesPerSecond) {
     if (framesPerSecond > 0.0 && framesPerSecond < 1e9) virtualFrameRate = framesPerSecond;
 }
+
+double ofAppEGLWindow::getVirtualFrameRate() { return virtualFrameRate; }
 
 void ofAppEGLWindow::setFrameCallback(FrameCallback callback) { onFrame = callback; }
 

@@ -67,6 +67,7 @@ public:
     void setFrameLimit(int frames);
     // The virtual frame rate, frames per second; 60 by default. Must be positive and finite.
     void setVirtualFrameRate(double framesPerSecond);
+    double getVirtualFrameRate();
     void setFrameCallback(FrameCallback callback);
     void setEndCallback(EndCallback callback);
 

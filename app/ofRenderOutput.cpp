@@ -26,12 +26,12 @@ extern char** environ;
 namespace {
 
 // Buffers in the queue. Enough to keep every PNG worker busy while drawing goes on; each holds
-// one frame (2.4 MB at 1024x768).
+// one frame (3 MB at 1024x768).
 constexpr int kMaxWorkers = 4;
 constexpr int kSlots = 2 * kMaxWorkers;
 
 struct Slot {
-    std::vector<unsigned char> pixels;  // bottom row first, as read back
+    std::vector<unsigned char> pixels;  // BGRA, bottom row first, as read back
     int frame = 0;
 };
 
@@ -93,6 +93,9 @@ bool writeAll(int fd, const unsigned char* bytes, size_t size) {
     return true;
 }
 
+// The worker's own RGB buffer, converted into from the read-back; reused for every frame.
+thread_local std::vector<unsigned char> rgb;
+
 void writeFrame(const Slot& slot) {
     if (videoPipe >= 0) {
         if (writeAll(videoPipe, slot.pixels.data(), slot.pixels.size())) {
@@ -103,10 +106,12 @@ void writeFrame(const Slot& slot) {
         }
         return;
     }
+    rgb.resize(static_cast<size_t>(settings.width) * settings.height * 3);
+    ofScreenPixelsToRgb(slot.pixels.data(), rgb.data(), settings.width, settings.height);
     std::string error;
     const std::string path = framePath(slot.frame);
-    if (ofSavePng(path, slot.pixels.data(), settings.width, settings.height, 3, error,
-                  settings.zlibLevel, true)) {
+    if (ofSavePng(path, rgb.data(), settings.width, settings.height, 3, error, settings.zlibLevel,
+                  false, true)) {
         ++nWritten;
     } else {
         noteError("cannot save " + path + ": " + error);
@@ -144,34 +149,17 @@ bool startFfmpeg(std::string& error) {
     char size[32], rate[32];
     snprintf(size, sizeof size, "%dx%d", settings.width, settings.height);
     snprintf(rate, sizeof rate, "%.17g", settings.framesPerSecond);
-    // Rows arrive bottom first, as GL reads them; yuv420p needs even sides, so odd ones are
-    // padded by one pixel.
-    const char* argv[] = {"ffmpeg",
-                          "-hide_banner",
-                          "-loglevel",
-                          "error",
-                          "-nostdin",
-                          "-y",
-                          "-f",
-                          "rawvideo",
-                          "-pixel_format",
-                          "rgb24",
-                          "-video_size",
-                          size,
-                          "-framerate",
-                          rate,
-                          "-i",
-                          "pipe:0",
-                          "-vf",
-                          "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2",
-                          "-c:v",
-                          "libx264",
-                          "-preset",
-                          "fast",
-                          "-pix_fmt",
-                          "yuv420p",
-                          settings.video.c_str(),
-                          nullptr};
+    // Rows arrive bottom first in BGRA, as GL reads them fastest; yuv420p needs even sides, so
+    // odd ones are padded by one pixel.
+    // clang-format off
+    const char* argv[] = {
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+        "-f", "rawvideo", "-pixel_format", "bgra", "-video_size", size, "-framerate", rate,
+        "-i", "pipe:0",
+        "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2",
+        "-c:v", "libx264", "-preset", "fast", "-pix_fmt", "yuv420p",
+        settings.video.c_str(), nullptr};
+    // clang-format on
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
@@ -285,7 +273,7 @@ void ofRenderOutputFrame(int frame) {
     }
     Slot& slot = slots[index];
     // Allocated at the first frame; later frames of the same size reuse it.
-    slot.pixels.resize(static_cast<size_t>(settings.width) * settings.height * 3);
+    slot.pixels.resize(static_cast<size_t>(settings.width) * settings.height * 4);
     slot.frame = frame;
     ofReadScreenPixels(slot.pixels.data(), settings.width, settings.height);
     {

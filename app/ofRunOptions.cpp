@@ -115,6 +115,8 @@ void onFrame(int frame) {
 bool finishRender() {
     if (bRenderEnded) return true;
     bRenderEnded = true;
+    // A program that opened the headless window but never rendered has nothing to report.
+    if (framesDone == 0 && !bOutput) return true;
     std::string error;
     const bool written = ofRenderOutputEnd(error);
     const double seconds = secondsSince(renderStart);
@@ -151,7 +153,7 @@ void finishOnTerminate() {
 // Render options given for a window that does not render off screen.
 const char* renderOnlyOption(const ofRunOptions& o) {
     if (o.frames > 0) return "OF_FRAMES";
-    if (std::getenv("OF_FPS") && *std::getenv("OF_FPS")) return "OF_FPS";
+    if (o.hasFps) return "OF_FPS";
     if (!o.outFolder.empty()) return "OF_OUT";
     if (!o.video.empty()) return "OF_VIDEO";
     if (!o.input.empty()) return "OF_INPUT";
@@ -194,6 +196,7 @@ bool ofReadRunOptions(ofRunOptions& out, std::string& error) {
             return false;
         }
         read.fps = fps;
+        read.hasFps = true;
     }
     if (const char* v = variable("OF_SEED")) {
         if (!parseWhole(v, 0, 4294967295LL, number)) {
@@ -275,19 +278,20 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
             usageError("OF_RECORD_INPUT: " + error);
     }
     if (!headlessWindow) return;
-    ofSetInputScript(options.inputEvents);
+    if (!options.input.empty()) ofSetInputScript(options.inputEvents);
+    if (options.hasFps) headlessWindow->setVirtualFrameRate(options.fps);
+    bOutput = !options.outFolder.empty() || !options.video.empty();
+    if (options.frames <= 0 && !bOutput) return;  // not a render the options describe
     if (options.frames > 0) headlessWindow->setFrameLimit(options.frames);
-    headlessWindow->setVirtualFrameRate(options.fps);
     headlessWindow->setFrameCallback(onFrame);
     headlessWindow->setEndCallback(onEnd);
     bProgress = isatty(STDERR_FILENO) && options.frames > 0;
     clock_gettime(CLOCK_MONOTONIC, &renderStart);
-    bOutput = !options.outFolder.empty() || !options.video.empty();
     if (bOutput) {
         ofRenderOutputSettings settings;
         settings.width = ofTruncateToInt(headlessWindow->getWindowSize().x);
         settings.height = ofTruncateToInt(headlessWindow->getWindowSize().y);
-        settings.framesPerSecond = options.fps;
+        settings.framesPerSecond = headlessWindow->getVirtualFrameRate();
         settings.folder = options.outFolder;
         settings.onlyFrames = options.saveFrames;
         settings.video = options.video;

@@ -32,8 +32,9 @@ class ofAppBaseWindow;
 
 struct ofRunOptions {
     bool headless = false;
-    int frames = 0;     // 0: no limit
-    double fps = 60.0;  // virtual frames per second
+    int frames = 0;       // 0: no limit
+    double fps = 60.0;    // virtual frames per second
+    bool hasFps = false;  // OF_FPS was given
     bool hasSeed = false;
     unsigned seed = 0;
     int width = 0;  // 0 x 0: the size main asked for
@@ -56,10 +57,12 @@ bool ofReadRunOptions(ofRunOptions& options, std::string& error);
 // is open: call ofStartRunOutput right after its setupOpenGL.
 ofAppBaseWindow* ofApplyRunOptions(ofAppBaseWindow* window, int& width, int& height);
 
-// Starts recording the input when OF_RECORD_INPUT asks (under any window). Then configures a
-// headless window for the render the options describe (frame limit, rate, saving, progress,
-// scripted input) and starts its output; an output or a recording that cannot start ends the
-// program with its error line and status 2. Nothing more for any other window.
+// Starts recording the input when OF_RECORD_INPUT asks (under any window). Then, for a headless
+// window: plays the OF_INPUT script into it, and configures it for the render the options
+// describe (frame limit, rate, saving, progress) and starts its output; an output or a recording
+// that cannot start ends the program with its error line and status 2. What the options do not
+// mention stays as the sketch set it on its own headless window (its rate; its frame and end
+// callbacks unless frames are counted or saved). Nothing more for any other window.
 void ofStartRunOutput(ofAppBaseWindow* window);
 
 // The seed, in ofRunApp right after the clock seeding: with OF_SEED, reseeds with it.

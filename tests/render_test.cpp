@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -245,6 +246,35 @@ TEST_F(Render, TheDemoWithOneSeedGivesTheSameFramesEveryRunAndFrame120ShowsItsMo
                             << "\"";
 }
 
+// On a terminal the render keeps a progress line, overwritten in place, then the summary; into a
+// pipe it writes the summary only.
+TEST_F(Render, ShowsProgressOnlyOnATerminal) {
+    const Outcome piped = render({"--frames", "50"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err.find("render: frame"), std::string::npos) << piped.err;
+    EXPECT_EQ(std::count(piped.err.begin(), piped.err.end(), '\n'), 1) << piped.err;
+
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        unsetenv("DISPLAY");
+        execl(RENDER_SCRIPT, RENDER_SCRIPT, "--frames", "50", PARTICLES_BINARY, nullptr);
+        _exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    ssize_t n = 0;
+    // The terminal reports an error instead of an end once the child has closed it.
+    while ((n = read(terminal, buffer, sizeof buffer)) > 0) shown.append(buffer, n);
+    close(terminal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(shown.find("\rrender: frame 50 of 50, "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\r\033[Krender: 50 frames of 1024x768 in "), std::string::npos) << shown;
+}
+
 TEST_F(Render, OnlyTheListedFramesAreSaved) {
     const Outcome done = runProgram(
         {PARTICLES_BINARY},
@@ -310,6 +340,13 @@ TEST_F(Render, ASketchThatThrowsStillHasEveryFrameDrawnBeforeWritten) {
         std::string error;
         EXPECT_TRUE(ofLoadPng((folder / frameName(frame)).string(), png, error)) << error;
     }
+}
+
+TEST_F(Render, ASketchConstructingTheHeadlessWindowItselfRendersWithoutAnyVariable) {
+    const Outcome done = runProgram({ENDING_SKETCH_BINARY, "own-window"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out, "draw 1 at 0\ndraw 2 at 0.1\ndraw 3 at 0.2\nexit\n");
+    EXPECT_EQ(done.err, "");
 }
 
 // ---- Bad input ------------------------------------------------------------------------------
