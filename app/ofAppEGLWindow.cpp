@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "ofConstants.h"
+#include "ofExitPath.h"
 #include "ofFrameLoop.h"
 #include "ofGraphics.h"
 #include "ofInputPlayer.h"
@@ -169,9 +170,10 @@ void noteStop(int signalNumber) { stopSignal = signalNumber; }
 
 // ---- Scripted input ----
 // What a window system would deliver, shaped as GLUT delivers it: the window's own state, then
-// the frame loop's delivery (the sketch, then the hub), exactly as the GLUT window's callbacks
-// do. The drawing surface keeps its size on a resize: a pbuffer cannot grow, and the frames of a
-// render keep one size; the sketch hears the new size and draws for it.
+// the frame loop's delivery (the sketch, then the hub; Escape ends the sketch), each guarded as
+// the GLUT window guards its callbacks. The drawing surface keeps its size on a resize: a
+// pbuffer cannot grow, and the frames of a render keep one size; the sketch hears the new size
+// and draws for it.
 
 void scriptedResize(int width, int height) {
     windowW = width;
@@ -179,21 +181,26 @@ void scriptedResize(int width, int height) {
     ofFrameLoop::resized(width, height);
 }
 
-// Escape ends the render as it ends a sketch on screen, with the frames drawn so far kept.
-void scriptedKey(unsigned char key, int, int) {
-    ofFrameLoop::keyPressed(key);
-    if (key == OF_KEY_ESC) endRender(0);
-}
-
 const ofInputCallbacks kScriptedInput = {
-    scriptedResize,
-    scriptedKey,
-    [](unsigned char key, int, int) { ofFrameLoop::keyReleased(key); },
-    [](int key, int, int) { ofFrameLoop::specialKeyPressed(key); },
-    [](int key, int, int) { ofFrameLoop::specialKeyReleased(key); },
-    ofFrameLoop::mouseMoved,
-    ofFrameLoop::mouseDragged,
-    ofFrameLoop::mouseButton,
+    [](int w, int h) { ofCallGuarded("windowResized", [&] { scriptedResize(w, h); }); },
+    [](unsigned char key, int, int) {
+        ofCallGuarded("keyPressed", [&] { ofFrameLoop::keyPressed(key); });
+    },
+    [](unsigned char key, int, int) {
+        ofCallGuarded("keyReleased", [&] { ofFrameLoop::keyReleased(key); });
+    },
+    [](int key, int, int) {
+        ofCallGuarded("keyPressed", [&] { ofFrameLoop::specialKeyPressed(key); });
+    },
+    [](int key, int, int) {
+        ofCallGuarded("keyReleased", [&] { ofFrameLoop::specialKeyReleased(key); });
+    },
+    [](int x, int y) { ofCallGuarded("mouseMoved", [&] { ofFrameLoop::mouseMoved(x, y); }); },
+    [](int x, int y) { ofCallGuarded("mouseDragged", [&] { ofFrameLoop::mouseDragged(x, y); }); },
+    [](int button, int state, int x, int y) {
+        ofCallGuarded(state == OF_MOUSE_DOWN ? "mousePressed" : "mouseReleased",
+                      [&] { ofFrameLoop::mouseButton(button, state, x, y); });
+    },
 };
 
 }  // namespace

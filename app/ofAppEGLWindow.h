@@ -27,7 +27,7 @@
 // pass and the frame it names, through the same delivery as the GLUT window's callbacks, so a
 // sketch cannot tell it from real input. A scripted resize changes the size the sketch and the
 // queries see while the drawing surface and the saved frames keep theirs; Escape ends the render
-// through the normal exit path, with the frames so far kept.
+// as it ends a sketch on screen (unless ofSetEscapeQuitsApp(false)), with the frames so far kept.
 //
 // Window operations: the size queries answer the pbuffer's size; the position is (0, 0); the
 // screen is the pbuffer; setWindowPosition, setWindowTitle, showCursor and hideCursor do
