@@ -249,7 +249,11 @@ bool ofRenderOutputBegin(const ofRenderOutputSettings& wanted, std::string& erro
     nQueued = 0;
     queueHead = 0;
     nFree = kSlots;
-    for (int i = 0; i < kSlots; ++i) freeSlots[i] = i;
+    // Every buffer now, at its full size: the frames then reuse them whichever comes free.
+    for (int i = 0; i < kSlots; ++i) {
+        freeSlots[i] = i;
+        slots[i].pixels.resize(static_cast<size_t>(settings.width) * settings.height * 4);
+    }
     // Video frames must reach the pipe in order: one worker. PNGs are independent files.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     nWorkers = settings.video.empty() ? std::clamp(static_cast<int>(cores / 2), 1, kMaxWorkers) : 1;
@@ -272,8 +276,6 @@ void ofRenderOutputFrame(int frame) {
         index = freeSlots[--nFree];
     }
     Slot& slot = slots[index];
-    // Allocated at the first frame; later frames of the same size reuse it.
-    slot.pixels.resize(static_cast<size_t>(settings.width) * settings.height * 4);
     slot.frame = frame;
     ofReadScreenPixels(slot.pixels.data(), settings.width, settings.height);
     {

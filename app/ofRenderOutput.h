@@ -29,7 +29,8 @@ struct ofRenderOutputSettings {
     int zlibLevel = 1;              // PNG compression, 0..9
 };
 
-// Checks the destination and starts the workers (and ffmpeg). The folder is created if missing
+// Checks the destination, allocates the queue's buffers (eight frames) and starts the workers
+// (and ffmpeg). The folder is created if missing
 // and must be writable; the video's folder must be writable and ffmpeg must start. On failure
 // returns false with a line for the user in error, and nothing is left running.
 bool ofRenderOutputBegin(const ofRenderOutputSettings& settings, std::string& error);

@@ -1,10 +1,12 @@
-// The headless frame path allocates nothing, also while every frame goes to a video: the frame
-// is read back into one of the queue's buffers, which were allocated with the first frames, and
-// the worker writes it to ffmpeg's pipe. Counted by the replaced allocator, with no X server.
+// The headless frame path allocates nothing, also while every frame goes to a video or a PNG:
+// the frame is read back into one of the queue's buffers, all allocated when the output began,
+// and a worker writes it to ffmpeg's pipe or encodes it. Counted by the replaced
+// allocator, with no X server.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "AllocCounter.h"
@@ -31,7 +33,7 @@ TEST(HeadlessFramePath, FramesPipedToAVideoAllocateNothing) {
     window.initializeWindow();
     ofBaseApp app;
     ofAppEGLWindow::startApp(&app);
-    // Every buffer of the queue gets used (and allocated) within the first frames.
+    // The driver's first frames compile its pipelines.
     for (int i = 0; i < 20; ++i) {
         ofAppEGLWindow::idle();
         ofAppEGLWindow::display();
@@ -46,6 +48,37 @@ TEST(HeadlessFramePath, FramesPipedToAVideoAllocateNothing) {
     std::remove(video.c_str());
     EXPECT_EQ(made, 0);
     EXPECT_EQ(ofRenderOutputFramesWritten(), 220);
+}
+
+// With a PNG every frame the workers' encoder allocates its working state per file; the drawing
+// thread, which reads each frame back into the queue's buffers, still allocates nothing.
+TEST(HeadlessFramePath, TheDrawingThreadAllocatesNothingWhileEveryFrameIsSavedAsAPng) {
+    ofAppEGLWindow& window = headless::open();
+    const std::string folder = ::testing::TempDir() + "framePath-" + std::to_string(getpid());
+    ofRenderOutputSettings settings;
+    settings.width = 1024;
+    settings.height = 768;
+    settings.folder = folder;
+    std::string error;
+    ASSERT_TRUE(ofRenderOutputBegin(settings, error)) << error;
+    window.setFrameCallback(saveFrame);
+    window.initializeWindow();
+    ofBaseApp app;
+    ofAppEGLWindow::startApp(&app);
+    for (int i = 0; i < 20; ++i) {
+        ofAppEGLWindow::idle();
+        ofAppEGLWindow::display();
+    }
+    const int64_t before = allocs::countOnThisThread();
+    for (int i = 0; i < 100; ++i) {
+        ofAppEGLWindow::idle();
+        ofAppEGLWindow::display();
+    }
+    const int64_t made = allocs::countOnThisThread() - before;
+    ASSERT_TRUE(ofRenderOutputEnd(error)) << error;
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(ofRenderOutputFramesWritten(), 120);
 }
 
 }  // namespace
