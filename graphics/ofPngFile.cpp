@@ -1,6 +1,7 @@
 #include "ofPngFile.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -203,6 +204,7 @@ struct Picture {
     int channels;
     int zlibLevel;
     bool bottomRowFirst;
+    bool fastEncoding;
 };
 
 // Encodes the picture into file; false with errors.message set on failure.
@@ -222,6 +224,13 @@ bool encode(FILE* file, const Picture& picture, ErrorSink& errors) {
     Sink sink{file, &errors};
     png_set_write_fn(png, &sink, writeToFile, flushFile);
     if (picture.zlibLevel >= 0) png_set_compression_level(png, picture.zlibLevel);
+    if (picture.fastEncoding) {
+        // libpng's adaptive filter choice tries every filter on every row, which costs several
+        // times the compression itself at low levels; runs of equal bytes are what flat-coloured
+        // frames are made of.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_strategy(png, Z_RLE);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                  static_cast<png_uint_32>(picture.height), 8, colourTypeFor(picture.channels),
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -286,7 +295,8 @@ bool ofLoadPng(const std::string& path, ofPngPixels& out, std::string& error) {
 }
 
 bool ofSavePng(const std::string& path, const unsigned char* pixels, int width, int height,
-               int channels, std::string& error, int zlibLevel, bool bottomRowFirst) {
+               int channels, std::string& error, int zlibLevel, bool bottomRowFirst,
+               bool fastEncoding) {
     if (!pixels || width <= 0 || height <= 0 || channels < 1 || channels > 4 ||
         width > OF_IMAGE_MAX_SIDE || height > OF_IMAGE_MAX_SIDE) {
         error = "nothing to save (no pixels, or a size or channel count out of range)";
@@ -307,7 +317,8 @@ bool ofSavePng(const std::string& path, const unsigned char* pixels, int width, 
         return false;
     }
     ErrorSink errors{};
-    const Picture picture{pixels, width, height, channels, zlibLevel, bottomRowFirst};
+    const Picture picture{pixels, width, height, channels, zlibLevel, bottomRowFirst,
+                          fastEncoding};
     bool ok = encode(file, picture, errors);
     if (!ok) error = errors.message;
     // mkstemp creates the file private to its owner; a saved picture is an ordinary file.
