@@ -21,9 +21,7 @@ float ofRandomuf();
 
 // Seeds rand() from the wall clock and the process id.
 void ofSeedRandom();
-
-// Seeds rand() with a fixed value: the same seed gives the same sequence of draws, so a
-// sketch can repeat a run exactly (ofRandom draws nothing else).
+// Seeds rand() with a fixed value: the same seed gives the same numbers on every run.
 void ofSeedRandom(unsigned seed);
 
 // ---- Ranges and interpolation ---------------------------------------------------------------

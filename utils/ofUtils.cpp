@@ -29,6 +29,10 @@ int32_t millisOf(int64_t micros);
 int64_t startMicros = wallClockMicros();
 int32_t startTime = millisOf(startMicros);
 
+// Virtual time: the rate (0 while off, so the wall clock counts) and the frames counted.
+double virtualRate = 0.0;
+int64_t virtualFrames = 0;
+
 // The prefixes of the levels OF_VERBOSE .. OF_FATAL_ERROR, in level order.
 const char* const levelPrefixes[] = {
     "OF_VERBOSE: ", "OF_NOTICE: ", "OF_WARNING: ", "OF_ERROR: ", "OF_FATAL_ERROR: ",
@@ -77,14 +81,26 @@ int32_t ofGetSystemTime() { return millisOf(wallClockMicros()); }
 void ofResetElapsedTimeCounter() {
     startMicros = wallClockMicros();
     startTime = millisOf(startMicros);
+    virtualFrames = 0;
 }
 
 int32_t ofGetElapsedTimeMillis() {
+    if (virtualRate > 0.0) {
+        // Correctly rounded, so whole milliseconds (3 frames at 60) come out exact; wrapped to
+        // 32 bits like the wall-clock count, whatever the rate.
+        const double millis = static_cast<double>(virtualFrames) * 1000.0 / virtualRate;
+        return asSigned(static_cast<uint32_t>(std::fmod(std::floor(millis), 4294967296.0)));
+    }
     // The difference modulo 2^32 stays right across a wrap of the clock value itself.
     return asSigned(static_cast<uint32_t>(ofGetSystemTime()) - static_cast<uint32_t>(startTime));
 }
 
 float ofGetElapsedTimef() {
+    // Straight from the frame count, not through the milliseconds: frame n starts at exactly
+    // (n - 1) / rate, which need not be a whole millisecond.
+    if (virtualRate > 0.0) {
+        return static_cast<float>(static_cast<double>(virtualFrames) / virtualRate);
+    }
     // The count becomes a float before the division, so above 2^24 ms the seconds advance in
     // steps of 2, 4, ... ms; dividing in double would hide that and change the values callers see.
     const float millis = static_cast<float>(ofGetElapsedTimeMillis());
@@ -92,10 +108,28 @@ float ofGetElapsedTimef() {
 }
 
 int64_t ofGetElapsedTimeMicros() {
+    if (virtualRate > 0.0) {
+        return static_cast<int64_t>(
+            std::floor(static_cast<double>(virtualFrames) * 1e6 / virtualRate));
+    }
     // Unsigned subtraction: a clock stepped by absurd amounts wraps rather than overflowing.
     return static_cast<int64_t>(static_cast<uint64_t>(wallClockMicros()) -
                                 static_cast<uint64_t>(startMicros));
 }
+
+// ---- Virtual time ---------------------------------------------------------------------------
+
+void ofSetVirtualTime(double framesPerSecond) {
+    // Anything but a positive finite rate turns it off rather than dividing by it.
+    virtualRate = framesPerSecond > 0.0 && std::isfinite(framesPerSecond) ? framesPerSecond : 0.0;
+    virtualFrames = 0;
+}
+
+void ofAdvanceVirtualTime() {
+    if (virtualRate > 0.0) ++virtualFrames;
+}
+
+bool ofIsVirtualTime() { return virtualRate > 0.0; }
 
 // ---- Log ------------------------------------------------------------------------------------
 

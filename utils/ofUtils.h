@@ -19,7 +19,7 @@
 // meaningful only in differences.
 int32_t ofGetSystemTime();
 
-// Restarts the elapsed-time counter at the current clock reading.
+// Restarts the elapsed-time counter at the current clock reading (at frame 0 in virtual time).
 void ofResetElapsedTimeCounter();
 
 // Milliseconds since the counter started, exact across a wrap of the clock for up to 2^31 ms.
@@ -32,6 +32,17 @@ float ofGetElapsedTimef();
 // Microseconds since the counter started, in 64 bits: it does not wrap for 292,000 years.
 // Counts from the same reading as the millisecond counter (both restart together).
 int64_t ofGetElapsedTimeMicros();
+// ---- Virtual time ---------------------------------------------------------------------------
+// Exact frame time for off-screen renders. While on, the elapsed-time counter stops reading the
+// wall clock: it counts frames, and every elapsed-time query answers frames / framesPerSecond
+// (milliseconds truncated, seconds the float nearest to the double quotient). ofGetSystemTime
+// keeps reading the wall clock.
+
+// Turns virtual time on at frame 0 with this rate (positive and finite), or off with 0.
+void ofSetVirtualTime(double framesPerSecond);
+// Moves virtual time one frame on; nothing while it is off.
+void ofAdvanceVirtualTime();
+bool ofIsVirtualTime();
 
 // ---- Log ------------------------------------------------------------------------------------
 
