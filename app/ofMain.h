@@ -10,6 +10,7 @@
 #include "ofDrawingStyle.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofInputState.h"
 #include "ofMath.h"
 #include "ofSaveScreen.h"
 #include "ofShapes.h"
