@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ofAppRunner.h"
 #include "ofConstants.h"
 #include "ofExitPath.h"
 #include "ofFrameLoop.h"
@@ -159,13 +160,23 @@ void finishFrame() {
     ofAdvanceVirtualTime();
 }
 
-void noteStop(int signalNumber) { stopSignal = signalNumber; }
+// The first SIGINT or SIGTERM lets the current frame finish; a second one, while the render is
+// still finishing, ends the process at once by the signal's default action.
+void noteStop(int signalNumber) {
+    if (stopSignal) {
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+        return;
+    }
+    stopSignal = signalNumber;
+}
 
 // The end of a render: the output is completed first, so every frame drawn is kept, then the
-// normal exit path (the sketch's exit, the exit event, its deletion) through exit's handlers.
+// normal exit path (the sketch's exit, the exit event, its deletion).
 [[noreturn]] void endRender(int status) {
     const bool completed = onEnd ? onEnd() : true;
-    std::exit(completed ? status : 1);
+    ofExit(completed ? status : 1);
+    std::exit(completed ? status : 1);  // ofExit returns only from within the exit sequence
 }
 
 // ---- Scripted input ----
@@ -281,10 +292,12 @@ void ofAppEGLWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
     stopSignal = 0;
     std::signal(SIGINT, noteStop);
     std::signal(SIGTERM, noteStop);
-    startApp(app);
+    // As the GLUT window's callbacks are: an exception out of the sketch ends the program through
+    // the exit sequence with status 1, whose exit handlers still write the frames drawn so far.
+    ofCallGuarded("setup", [app] { startApp(app); });
     for (;;) {
-        if (ofFrameLoop::frameNum() > 0) idle();
-        display();
+        if (ofFrameLoop::frameNum() > 0) ofCallGuarded("update", idle);
+        ofCallGuarded("draw", display);
         if (stopSignal) endRender(128 + stopSignal);
         if (frameLimit > 0 && ofFrameLoop::frameNum() >= frameLimit) endRender(0);
     }

@@ -83,8 +83,9 @@ public:
     void initializeWindow() override;
     // startApp(app), then idle() and display() in turn (no idle pass before the first frame,
     // whose update is startApp's); ends the process after the frame limit, or after the frame
-    // during which SIGINT or SIGTERM arrived (status 128 + signal), through the normal exit
-    // path, once the end callback has completed the output.
+    // during which SIGINT or SIGTERM arrived (status 128 + signal; a second signal ends it at
+    // once), through ofExit once the end callback has completed the output. An exception out of
+    // the sketch ends it as on the GLUT window (ofExitPath.h): status 1, the frames so far kept.
     void runAppViaInfiniteLoop(ofBaseApp* app) override;
 
     // The loop's steps, public so that a harness can drive the window frame by frame as the

@@ -69,15 +69,15 @@ void ofSetupOpenGL(ofAppBaseWindow* newWindow, int width, int height, int screen
     if (pending.bFullscreen && screenMode != OF_GAME_SCREEN)
         screenMode = pending.fullscreen ? OF_FULL_SCREEN : OF_WINDOWED;
     // The environment may ask for another window or size (OF_HEADLESS, OF_SIZE ...), over what
-    // the code chose.
+    // the sketch's code chose.
     window = ofApplyRunOptions(newWindow, width, height);
     if (!window) return;
     window->setupOpenGL(width, height, screenMode);
-    ofStartRunOutput(window);
     if (pending.bTitle) window->setWindowTitle(pending.title);
     if (pending.bPosition) window->setWindowPosition(pending.x, pending.y);
     if (pending.bFrameRate) window->setFrameRate(pending.frameRate);
     pending = PendingSettings();
+    ofStartRunOutput(window);
 }
 
 void ofRunApp(ofBaseApp* app) {

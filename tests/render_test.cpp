@@ -331,7 +331,10 @@ TEST_F(Render, ASketchThatExitsKeepsEveryFrameDrawnBefore) {
 TEST_F(Render, ASketchThatThrowsStillHasEveryFrameDrawnBeforeWritten) {
     const Outcome thrown = runProgram({RENDER_SCRIPT, "--frames", "100", "--out", folder.string(),
                                        ENDING_SKETCH_BINARY, "throw"});
-    EXPECT_EQ(thrown.status, 128 + SIGABRT) << thrown.err;
+    EXPECT_EQ(thrown.status, 1) << thrown.err;
+    EXPECT_NE(thrown.out.find("OF_FATAL_ERROR: uncaught exception in update: the sketch gives up"),
+              std::string::npos)
+        << thrown.out;
     EXPECT_NE(thrown.err.find("render: 4 frames of 320x240"), std::string::npos) << thrown.err;
     ASSERT_EQ(names(folder),
               (std::vector<std::string>{frameName(1), frameName(2), frameName(3), frameName(4)}));
