@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "GlWindow.h"
+#include "TempFolder.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofBitmapFont.h"
@@ -572,8 +573,6 @@ void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
 class BadFiles {
 public:
     BadFiles() {
-        char name[] = "/tmp/hostile_files.XXXXXX";
-        dir_ = mkdtemp(name);
         std::vector<unsigned char> pixels(64 * 64 * 3);
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<unsigned char>(i * 7 % 251);
@@ -604,8 +603,7 @@ public:
         writeBytes(path("huge.png"), claimingPng(png, 100000, 100000));
         writeBytes(path("huge.jpg"), claimingJpeg(jpeg, 60000, 60000));
     }
-    ~BadFiles() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string path(const std::string& name) const { return folder_.file(name); }
 
 private:
     // The PNG with the size its header claims changed (and the header's checksum made right).
@@ -634,7 +632,7 @@ private:
             }
         return jpeg;
     }
-    std::string dir_;
+    TempFolder folder_{"hostile_files"};
 };
 
 const BadFiles& badFiles() {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "TempFolder.h"
 #include "ofInputScript.h"
 
 namespace {
@@ -23,15 +24,11 @@ struct Outcome {
 
 class InputOptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/inputOptions.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { EXPECT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0); }
+    void SetUp() override { ASSERT_TRUE(folder.made()); }
+    void TearDown() override { EXPECT_TRUE(folder.remove()); }
 
     std::string write(const std::string& name, const std::string& text) {
-        std::string path = folder + "/" + name;
+        std::string path = folder.file(name);
         std::ofstream(path) << text;
         return path;
     }
@@ -43,7 +40,7 @@ protected:
 
     // The input sketch with these variables and no display.
     Outcome run(const std::string& variables) {
-        const std::string errors = folder + "/stderr";
+        const std::string errors = folder.file("stderr");
         const std::string command =
             "env -u DISPLAY " + variables + " " + INPUT_SKETCH_BINARY + " 2>" + errors;
         Outcome result;
@@ -57,7 +54,7 @@ protected:
         return result;
     }
 
-    std::string folder;
+    TempFolder folder{"inputOptions"};
 };
 
 TEST_F(InputOptionsTest, BadValuesStopTheRunBeforeTheSketchStarts) {
@@ -67,15 +64,15 @@ TEST_F(InputOptionsTest, BadValuesStopTheRunBeforeTheSketchStarts) {
         std::string variables;
         std::string error;
     } cases[] = {
-        {"OF_HEADLESS=1 OF_INPUT=" + folder + "/missing.input",
-         "OF_INPUT: " + folder + "/missing.input: cannot read the input script: No such file"},
+        {"OF_HEADLESS=1 OF_INPUT=" + folder.file("missing.input"),
+         "OF_INPUT: " + folder.file("missing.input: cannot read the input script: No such file")},
         {"OF_HEADLESS=1 OF_INPUT=" + bad,
          "OF_INPUT: " + bad +
              ":2: expected a button (left, middle, right or 0..31), got 'thumb'\n"},
         {"OF_INPUT=" + good,
          "OF_INPUT describes a render without a display: set OF_HEADLESS=1 as well\n"},
-        {"OF_HEADLESS=1 OF_RECORD_INPUT=" + folder + "/missing/run.input",
-         "OF_RECORD_INPUT: " + folder + "/missing/run.input: cannot record input there: "},
+        {"OF_HEADLESS=1 OF_RECORD_INPUT=" + folder.file("missing/run.input"),
+         "OF_RECORD_INPUT: " + folder.file("missing/run.input: cannot record input there: ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variables);
@@ -97,7 +94,7 @@ TEST_F(InputOptionsTest, ScriptPlayedHeadlessIsRecordedAsTheSameEvents) {
         "4 keyup special:120\n"
         "6 resize 300 200\n";
     const std::string played = write("played.input", script);
-    const std::string recorded = folder + "/recorded.input";
+    const std::string recorded = folder.file("recorded.input");
     const Outcome result =
         run("OF_HEADLESS=1 OF_FRAMES=8 OF_INPUT=" + played + " OF_RECORD_INPUT=" + recorded);
     ASSERT_EQ(result.status, 0) << result.err;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Sketch.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -70,18 +71,16 @@ const char* const kScript =
 class ReplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/inputReplay.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        recording = folder + "/recorded.input";
+        ASSERT_TRUE(folder.made());
+        recording = folder.file("recorded.input");
         setenv("INPUT_SKETCH_FRAMES", "1", 1);
     }
     void TearDown() override {
         if (HasFailure()) {
-            printf("left for a look: %s\n", folder.c_str());
-            return;
+            folder.keep();
+        } else {
+            EXPECT_TRUE(folder.remove());
         }
-        EXPECT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
     }
 
     // The session of kScript, by hand on the GLUT window; the sketch's transcript, to its end.
@@ -135,8 +134,8 @@ protected:
     // The sketch headless with no X server, playing the script at path; its transcript.
     std::vector<std::string> headlessSession(const std::string& path) {
         const std::string command = "env -u DISPLAY OF_HEADLESS=1 OF_FRAMES=100000 OF_INPUT='" +
-                                    path + "' " + INPUT_SKETCH_BINARY + " 2>" + folder +
-                                    "/headless.stderr";
+                                    path + "' " + INPUT_SKETCH_BINARY + " 2>" +
+                                    folder.file("headless.stderr");
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return {};
         std::string output;
@@ -147,14 +146,14 @@ protected:
         return linesOf(output);
     }
 
-    std::string folder;
+    TempFolder folder{"inputReplay"};
     std::string recording;
 };
 
 TEST_F(ReplayTest, HandWrittenScriptReachesTheSketchExactlyAsRealXInputDoes) {
     const std::vector<std::string> live = withoutFrames(liveSession());
     ASSERT_FALSE(live.empty());
-    const std::string script = folder + "/hand.input";
+    const std::string script = folder.file("hand.input");
     std::ofstream(script) << kScript;
     const std::vector<std::string> played = withoutFrames(headlessSession(script));
     // Every callback and hub record, in order: set-up, the first resize, the input, the exit.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace {
 
 constexpr int kSide = 10;  // 100 pixels: one pixel is 1%
@@ -156,19 +158,17 @@ std::vector<Case> cases() {
 
 class ImageCompareTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ofImageCompare.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
+    void SetUp() override { ASSERT_TRUE(folder.made()); }
     void TearDown() override {
         // A failing case's files stay for a look.
-        if (!HasFailure()) {
-            EXPECT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
+        if (HasFailure()) {
+            folder.keep();
+        } else {
+            EXPECT_TRUE(folder.remove());
         }
     }
 
-    std::string path(const std::string& name) const { return folder + "/" + name; }
+    std::string path(const std::string& name) const { return folder.file(name); }
 
     void save(const std::string& file, const ofPngPixels& image) {
         std::string error;
@@ -203,7 +203,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string folder;
+    TempFolder folder{"ofImageCompare"};
 };
 
 std::string toleranceArguments(const ofImageTolerance& tolerance) {

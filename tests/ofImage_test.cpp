@@ -17,6 +17,7 @@
 
 #include "GlCalls.h"
 #include "GlWindow.h"
+#include "TempFolder.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
@@ -27,20 +28,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 // ---- Fixtures -------------------------------------------------------------------------------
-
-// A folder of its own for each test's files, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/ofImage_test.XXXXXX";
-        path_ = mkdtemp(name);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // A picture with smooth gradients (JPEG keeps them well) and a transparency ramp.
 std::vector<unsigned char> picture(int width, int height, int channels) {
@@ -107,7 +94,8 @@ protected:
     static std::vector<unsigned char> windowPixels(int x, int y, int w, int h) {
         return glwindow::read(x, y, w, h).rgb;
     }
-    TempDir dir;
+    // A folder of its own for each test's files, removed afterwards.
+    TempFolder dir{"ofImage_test"};
 };
 
 // ---- Round trips ----------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "ofAppBaseWindow.h"
 #include "ofAppRunner.h"
 #include "ofConstants.h"
@@ -229,16 +230,10 @@ class RecorderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ofSetupOpenGL(&window, 640, 480, OF_WINDOWED);
-        char pattern[] = "/tmp/ofInputScript.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        file = folder + "/session.input";
+        ASSERT_TRUE(folder.made());
+        file = folder.file("session.input");
     }
-    void TearDown() override {
-        ofStopInputRecording();
-        remove(file.c_str());
-        rmdir(folder.c_str());
-    }
+    void TearDown() override { ofStopInputRecording(); }
 
     static void mouse(ofEvent<ofMouseEventArgs>& hubEvent, int x, int y, int button) {
         ofMouseEventArgs args;
@@ -260,7 +255,7 @@ protected:
     }
 
     FrameWindow window;
-    std::string folder;
+    TempFolder folder{"ofInputScript"};
     std::string file;
 };
 
@@ -302,8 +297,8 @@ TEST_F(RecorderTest, RecordsWhatTheHubHearsAtTheFrameItReachedTheSketchIn) {
 
 TEST_F(RecorderTest, AFileThatCannotBeCreatedIsAnErrorNamingIt) {
     std::string error;
-    EXPECT_FALSE(ofStartInputRecording(folder + "/missing/session.input", error));
-    EXPECT_EQ(error.rfind(folder + "/missing/session.input: cannot record input there: ", 0), 0u)
+    EXPECT_FALSE(ofStartInputRecording(folder.file("missing/session.input"), error));
+    EXPECT_EQ(error.rfind(folder.file("missing/session.input") + ": cannot record input there: ", 0), 0u)
         << error;
     key(ofEvents.keyPressed, 'q');  // not recording: nothing happens
 }

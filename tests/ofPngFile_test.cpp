@@ -14,20 +14,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "TempFolder.h"
+
 namespace {
 
 class PngFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ofPngFile.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + folder + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-    std::string path(const std::string& name) const { return folder + "/" + name; }
+    void SetUp() override { ASSERT_TRUE(folder.made()); }
+    void TearDown() override { ASSERT_TRUE(folder.remove()); }
+    std::string path(const std::string& name) const { return folder.file(name); }
 
     static std::vector<unsigned char> readBytes(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
@@ -41,7 +36,7 @@ protected:
     // The names in the folder, to see that no temporary file is left behind.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        DIR* dir = opendir(folder.c_str());
+        DIR* dir = opendir(folder.path().c_str());
         while (dirent* entry = readdir(dir)) {
             const std::string name = entry->d_name;
             if (name != "." && name != "..") names.push_back(name);
@@ -50,7 +45,7 @@ protected:
         return names;
     }
 
-    std::string folder;
+    TempFolder folder{"ofPngFile"};
 };
 
 // Pixels whose every byte differs from its neighbours, so a swapped row or channel shows.

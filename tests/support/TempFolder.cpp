@@ -1,0 +1,34 @@
+#include "TempFolder.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+TempFolder::TempFolder(const std::string& name) {
+    std::string pattern = "/tmp/" + name + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) != nullptr) path_ = buffer.data();
+}
+
+TempFolder::~TempFolder() {
+    if (!kept_) remove();
+}
+
+bool TempFolder::remove() {
+    if (path_.empty()) return true;
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+    if (error) return false;
+    path_.clear();
+    return true;
+}
+
+void TempFolder::keep() {
+    if (path_.empty() || kept_) return;
+    kept_ = true;
+    std::printf("left for a look: %s\n", path_.c_str());
+}
