@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "GlWindow.h"
+#include "LogText.h"
 #include "TempFolder.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
@@ -88,18 +89,6 @@ std::vector<GLenum> glErrors() {
          error = glGetError())
         errors.push_back(error);
     return errors;
-}
-
-std::vector<float> glFloats(GLenum name, int count) {
-    std::vector<float> values(count);
-    glGetFloatv(name, values.data());
-    return values;
-}
-
-std::vector<int> glInts(GLenum name, int count) {
-    std::vector<int> values(count);
-    glGetIntegerv(name, values.data());
-    return values;
 }
 
 bool allFinite(const std::vector<double>& values) {
@@ -256,14 +245,14 @@ Row characterRow(std::string name, int code) {
                 glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
                 glRasterPos2f(100.0f, 100.0f);
-                ASSERT_EQ(glInts(GL_CURRENT_RASTER_POSITION_VALID, 1)[0], GL_TRUE);
-                const std::vector<float> start = glFloats(GL_CURRENT_RASTER_POSITION, 4);
+                ASSERT_EQ(glwindow::getInts(GL_CURRENT_RASTER_POSITION_VALID, 1)[0], GL_TRUE);
+                const std::vector<float> start = glwindow::getFloats(GL_CURRENT_RASTER_POSITION, 4);
                 ofDrawBitmapCharacter(code);
-                EXPECT_EQ(glFloats(GL_CURRENT_RASTER_POSITION, 4), start);
+                EXPECT_EQ(glwindow::getFloats(GL_CURRENT_RASTER_POSITION, 4), start);
                 EXPECT_EQ(ink(glwindow::read(0, 0, kWidth, kHeight)), 0);
                 // The same measurement sees a real glyph: it inks and moves 8 pixels right.
                 ofDrawBitmapCharacter('A');
-                EXPECT_EQ(glFloats(GL_CURRENT_RASTER_POSITION, 4)[0], start[0] + 8.0f);
+                EXPECT_EQ(glwindow::getFloats(GL_CURRENT_RASTER_POSITION, 4)[0], start[0] + 8.0f);
                 EXPECT_GT(ink(glwindow::read(0, 0, kWidth, kHeight)), 0);
                 glPopClientAttrib();
                 ofSetColor(255, 255, 255);
@@ -321,10 +310,10 @@ Row colourRow(std::string name, int component, float clamped) {
             EXPECT_EQ(currentStyle.color.g, clamped);
             EXPECT_EQ(currentStyle.color.b, clamped);
             EXPECT_EQ(currentStyle.color.a, 255.0f);
-            EXPECT_EQ(glFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{unit, unit, unit, 1}));
+            EXPECT_EQ(glwindow::getFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{unit, unit, unit, 1}));
             ofSetColor(component, component, component, component);
             EXPECT_EQ(currentStyle.color.a, clamped);
-            EXPECT_EQ(glFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{unit, unit, unit, unit}));
+            EXPECT_EQ(glwindow::getFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{unit, unit, unit, unit}));
             ofSetColor(255, 255, 255);
         }};
 }
@@ -433,16 +422,6 @@ void plainStyle() {
     ofSetCircleResolution(22);
 }
 
-GLint glInt(GLenum name) { return glInts(name, 1)[0]; }
-
-int warningsIn(const std::string& log) {
-    int n = 0;
-    for (size_t at = log.find("OF_WARNING: "); at != std::string::npos;
-         at = log.find("OF_WARNING: ", at + 1))
-        ++n;
-    return n;
-}
-
 // Runs hostile calls between two ordinary frames; expect looks at what the hostile calls drew.
 // Both fill modes, and outlines smoothed, since each takes its own path to GL.
 // refused: the runtime itself draws nothing, so GL assembles no primitive at all.
@@ -459,16 +438,16 @@ Row shapeRow(std::string name, const std::function<void()>& hostile, const std::
                     SCOPED_TRACE(outline ? "smoothed outlines" : "filled");
                     outline ? ofNoFill() : ofFill();
                     outline ? ofEnableSmoothing() : ofDisableSmoothing();
-                    const GLint attribs = glInt(GL_ATTRIB_STACK_DEPTH);
-                    const GLint matrices = glInt(GL_MODELVIEW_STACK_DEPTH);
+                    const GLint attribs = glwindow::getInt(GL_ATTRIB_STACK_DEPTH);
+                    const GLint matrices = glwindow::getInt(GL_MODELVIEW_STACK_DEPTH);
                     GLuint primitives = 0;
                     const glwindow::Image image =
                         drawn([&] { primitives = glwindow::primitivesDrawn(hostile); });
                     if (refused) {
                         EXPECT_EQ(primitives, 0u);
                     }
-                    EXPECT_EQ(glInt(GL_ATTRIB_STACK_DEPTH), attribs);
-                    EXPECT_EQ(glInt(GL_MODELVIEW_STACK_DEPTH), matrices);
+                    EXPECT_EQ(glwindow::getInt(GL_ATTRIB_STACK_DEPTH), attribs);
+                    EXPECT_EQ(glwindow::getInt(GL_MODELVIEW_STACK_DEPTH), matrices);
                     EXPECT_EQ(glErrors(), std::vector<GLenum>{});
                     if (!outline) expect(image);
                 }
@@ -490,15 +469,15 @@ Row guardRow(std::string name, const std::function<void()>& calls, int warnings,
                 startFrame();
                 ofTranslate(5, 7);
                 const std::vector<double> matrix = glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16);
-                const std::vector<float> colour = glFloats(GL_CURRENT_COLOR, 4);
+                const std::vector<float> colour = glwindow::getFloats(GL_CURRENT_COLOR, 4);
                 ::testing::internal::CaptureStdout();
                 calls();
                 const std::string log = ::testing::internal::GetCapturedStdout();
-                EXPECT_EQ(warningsIn(log), warnings) << log.substr(0, 400);
+                EXPECT_EQ(countWarnings(log), warnings) << log.substr(0, 400);
                 EXPECT_EQ(glErrors(), std::vector<GLenum>{});
-                EXPECT_EQ(glInt(GL_MODELVIEW_STACK_DEPTH), 1);
+                EXPECT_EQ(glwindow::getInt(GL_MODELVIEW_STACK_DEPTH), 1);
                 EXPECT_EQ(glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16), matrix);
-                EXPECT_EQ(glFloats(GL_CURRENT_COLOR, 4), colour);
+                EXPECT_EQ(glwindow::getFloats(GL_CURRENT_COLOR, 4), colour);
                 EXPECT_TRUE(currentStyle.bFill);
                 EXPECT_EQ(currentStyle.lineWidth, 1.0f);
                 EXPECT_EQ(currentStyle.rectMode, OF_RECTMODE_CORNER);
@@ -509,15 +488,15 @@ Row guardRow(std::string name, const std::function<void()>& calls, int warnings,
 // A line width far outside GL's range: clamped into it, no GL error, lines still drawn.
 Row lineWidthRow(std::string name, float width, const std::string& result, bool toMaximum) {
     return {std::move(name), "no GL error; " + result, [=] {
-                const std::vector<float> aliased = glFloats(GL_ALIASED_LINE_WIDTH_RANGE, 2);
-                const std::vector<float> smooth = glFloats(GL_SMOOTH_LINE_WIDTH_RANGE, 2);
+                const std::vector<float> aliased = glwindow::getFloats(GL_ALIASED_LINE_WIDTH_RANGE, 2);
+                const std::vector<float> smooth = glwindow::getFloats(GL_SMOOTH_LINE_WIDTH_RANGE, 2);
                 const float lowest = std::min(aliased[0], smooth[0]);
                 const float highest = std::max(aliased[1], smooth[1]);
                 ofSetLineWidth(3.0f);
                 ofSetLineWidth(width);
                 const float expected = std::isnan(width) ? 3.0f : toMaximum ? highest : lowest;
                 EXPECT_EQ(currentStyle.lineWidth, expected);
-                EXPECT_EQ(glFloats(GL_LINE_WIDTH, 1)[0], expected);
+                EXPECT_EQ(glwindow::getFloats(GL_LINE_WIDTH, 1)[0], expected);
                 EXPECT_EQ(glErrors(), std::vector<GLenum>{});
                 const glwindow::Image image = drawn([] { ofLine(100, 100.5f, 300, 100.5f); });
                 EXPECT_GE(ink(image), 200);
@@ -1049,18 +1028,18 @@ std::vector<Row> rows() {
          [] {
              startFrame();
              const std::vector<double> matrix = glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16);
-             const GLint max = glInt(GL_MAX_MODELVIEW_STACK_DEPTH);
+             const GLint max = glwindow::getInt(GL_MAX_MODELVIEW_STACK_DEPTH);
              ::testing::internal::CaptureStdout();
              for (int i = 0; i < 1000; ++i) {
                  ofPushMatrix();
                  ofTranslate(1, 1);
              }
              const std::string log = ::testing::internal::GetCapturedStdout();
-             EXPECT_EQ(warningsIn(log), 1000 - (max - 1));
-             EXPECT_EQ(glInt(GL_MODELVIEW_STACK_DEPTH), max);
+             EXPECT_EQ(countWarnings(log), 1000 - (max - 1));
+             EXPECT_EQ(glwindow::getInt(GL_MODELVIEW_STACK_DEPTH), max);
              EXPECT_EQ(glErrors(), std::vector<GLenum>{});
              for (int i = 0; i < max - 1; ++i) ofPopMatrix();
-             EXPECT_EQ(glInt(GL_MODELVIEW_STACK_DEPTH), 1);
+             EXPECT_EQ(glwindow::getInt(GL_MODELVIEW_STACK_DEPTH), 1);
              EXPECT_EQ(glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16), matrix);
          }});
     table.push_back(guardRow(
@@ -1098,7 +1077,7 @@ std::vector<Row> rows() {
          "colour",
          [] {
              ofSetColor(ofColor(kNan, kInf, -kInf, kNan));
-             EXPECT_EQ(glFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{0, 1, 0, 0}));
+             EXPECT_EQ(glwindow::getFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{0, 1, 0, 0}));
              const ofColor hsb = ofColor::fromHsb(kInf, kNan, kInf, -kInf);
              EXPECT_EQ(hsb.r, 255.0f);
              EXPECT_EQ(hsb.g, 255.0f);
@@ -1215,7 +1194,7 @@ std::vector<Row> rows() {
                  EXPECT_EQ(ofGetWidth(), heard.back().first);
                  EXPECT_EQ(ofGetHeight(), heard.back().second);
                  ofAppGlutWindow::display();
-                 EXPECT_EQ(glInts(GL_VIEWPORT, 4),
+                 EXPECT_EQ(glwindow::getInts(GL_VIEWPORT, 4),
                            (std::vector<int>{0, 0, heard.back().first,
                                              std::max(1, heard.back().second)}));
                  ofAppGlutWindow::resize_cb(kWidth, kHeight);
@@ -1254,14 +1233,14 @@ std::vector<Row> rows() {
                  CachedSize negative(-5, kHeight);
                  ::testing::internal::GetCapturedStdout();
                  ofAppGlutWindow::display();
-                 EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, 0, kHeight}));
+                 EXPECT_EQ(glwindow::getInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, 0, kHeight}));
              }
          }});
     table.push_back({"MinimisedWindow", "height 0: the next frame's viewport is 1024 by 1", [] {
                          {
                              CachedSize minimised(kWidth, 0);
                              ofAppGlutWindow::display();
-                             EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, kWidth, 1}));
+                             EXPECT_EQ(glwindow::getInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, kWidth, 1}));
                              EXPECT_TRUE(allFinite(glwindow::getDoubles(GL_PROJECTION_MATRIX, 16)));
                          }
                          EXPECT_EQ(ofGetHeight(), kHeight);

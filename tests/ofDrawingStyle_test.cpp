@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GlWindow.h"
+#include "LogText.h"
 #include "ofDrawingStyle.h"
 #include "ofGraphics.h"
 #include "ofShapes.h"
@@ -21,31 +22,11 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-std::vector<float> glFloats(GLenum name, int count) {
-    std::vector<float> values(count);
-    glGetFloatv(name, values.data());
-    return values;
-}
-
-GLint glInt(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 // The lowest and highest line widths GL reports, over its aliased and smoothed lines.
 std::vector<float> lineWidthRange() {
-    const std::vector<float> aliased = glFloats(GL_ALIASED_LINE_WIDTH_RANGE, 2);
-    const std::vector<float> smooth = glFloats(GL_SMOOTH_LINE_WIDTH_RANGE, 2);
+    const std::vector<float> aliased = glwindow::getFloats(GL_ALIASED_LINE_WIDTH_RANGE, 2);
+    const std::vector<float> smooth = glwindow::getFloats(GL_SMOOTH_LINE_WIDTH_RANGE, 2);
     return {std::min(aliased[0], smooth[0]), std::max(aliased[1], smooth[1])};
-}
-
-int warnings(const std::string& log) {
-    int n = 0;
-    for (size_t at = log.find("OF_WARNING: "); at != std::string::npos;
-         at = log.find("OF_WARNING: ", at + 1))
-        ++n;
-    return n;
 }
 
 // Everything a style holds, from currentStyle and from GL, for comparing two moments.
@@ -83,10 +64,10 @@ void PrintTo(const Snapshot& s, std::ostream* os) {
 Snapshot snapshot() {
     const ofStyle& s = currentStyle;
     return {{s.color.r, s.color.g, s.color.b, s.color.a},
-            glFloats(GL_CURRENT_COLOR, 4),
+            glwindow::getFloats(GL_CURRENT_COLOR, 4),
             s.bFill,
             s.lineWidth,
-            glFloats(GL_LINE_WIDTH, 1)[0],
+            glwindow::getFloats(GL_LINE_WIDTH, 1)[0],
             s.rectMode,
             s.windingMode,
             s.circleResolution,
@@ -94,8 +75,8 @@ Snapshot snapshot() {
             bSmoothHinted,
             s.bBlending,
             glIsEnabled(GL_BLEND) == GL_TRUE,
-            glInt(GL_BLEND_SRC),
-            glInt(GL_BLEND_DST)};
+            glwindow::getInt(GL_BLEND_SRC),
+            glwindow::getInt(GL_BLEND_DST)};
 }
 
 // Two complete styles, every field of each different from the other's.
@@ -164,7 +145,7 @@ TEST_F(DrawingStyle, LineWidthIsClampedToGlsRange) {
         ofSetLineWidth(c.requested);
         const float expected = std::isnan(c.expected) ? 2.0f : c.expected;
         EXPECT_EQ(currentStyle.lineWidth, expected);
-        EXPECT_EQ(glFloats(GL_LINE_WIDTH, 1)[0], expected);
+        EXPECT_EQ(glwindow::getFloats(GL_LINE_WIDTH, 1)[0], expected);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
 }
@@ -199,8 +180,8 @@ TEST_F(DrawingStyle, TranslucentBlackOverWhiteBlendsByItsAlpha) {
         EXPECT_GE(grey, c.lowest);
         EXPECT_LE(grey, c.highest);
     }
-    EXPECT_EQ(glInt(GL_BLEND_SRC), GL_SRC_ALPHA);
-    EXPECT_EQ(glInt(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(glwindow::getInt(GL_BLEND_SRC), GL_SRC_ALPHA);
+    EXPECT_EQ(glwindow::getInt(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // ---- The style stack -------------------------------------------------------------------------
@@ -269,20 +250,20 @@ TEST_F(DrawingStyle, UnbalancedPopsAndTooManyPushesWarnAndChangeNothing) {
     ::testing::internal::CaptureStdout();
     ofPopStyle();
     std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(warnings(log), 1) << log;
+    EXPECT_EQ(countWarnings(log), 1) << log;
     EXPECT_EQ(snapshot(), start);
 
     ::testing::internal::CaptureStdout();
     for (int i = 0; i < OF_MAX_STYLE_HISTORY + 3; ++i) ofPushStyle();
     log = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(warnings(log), 3) << log;
+    EXPECT_EQ(countWarnings(log), 3) << log;
     applySecondStyle();
     for (int i = 0; i < OF_MAX_STYLE_HISTORY; ++i) ofPopStyle();
     EXPECT_EQ(snapshot(), start);
     ::testing::internal::CaptureStdout();
     ofPopStyle();
     log = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(warnings(log), 1) << log;
+    EXPECT_EQ(countWarnings(log), 1) << log;
     EXPECT_EQ(snapshot(), start);
 }
 

@@ -105,25 +105,8 @@ std::vector<Point> star(double cx, double cy, double radius) {
 
 // ---- Pixels ----------------------------------------------------------------------------------
 
-// The pixels of one colour: how many and their bounding box, [left, right) x [top, bottom).
-struct Ink {
-    int count = 0;
-    int left = kWidth, top = kHeight, right = 0, bottom = 0;
-};
-
-Ink inkOf(const glwindow::Image& image, uint32_t colour) {
-    Ink ink;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (image.at(x, y) == colour) {
-                ++ink.count;
-                ink.left = std::min(ink.left, x);
-                ink.top = std::min(ink.top, y);
-                ink.right = std::max(ink.right, x + 1);
-                ink.bottom = std::max(ink.bottom, y + 1);
-            }
-    return ink;
-}
+using glwindow::Ink;
+using glwindow::inkOf;
 
 Point centre(int px, int py) { return {px + 0.5, py + 0.5}; }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GlWindow.h"
+#include "LogText.h"
 #include "ofGraphics.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"
@@ -22,34 +23,10 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr uint32_t kBlack = 0x000000;
 
-// The black pixels: how many and their bounding box, [left, right) x [top, bottom).
-struct Ink {
-    int count, left, top, right, bottom;
-    bool operator==(const Ink& o) const {
-        return count == o.count && left == o.left && top == o.top && right == o.right &&
-               bottom == o.bottom;
-    }
-};
+using glwindow::Ink;
 
-std::ostream& operator<<(std::ostream& os, const Ink& ink) {
-    return os << ink.count << " pixels in [" << ink.left << ", " << ink.right << ") x [" << ink.top
-              << ", " << ink.bottom << ")";
-}
-
-Ink blackInk() {
-    const glwindow::Image image = glwindow::readWindow();
-    Ink ink{0, kWidth, kHeight, 0, 0};
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (image.at(x, y) == kBlack) {
-                ++ink.count;
-                ink.left = std::min(ink.left, x);
-                ink.top = std::min(ink.top, y);
-                ink.right = std::max(ink.right, x + 1);
-                ink.bottom = std::max(ink.bottom, y + 1);
-            }
-    return ink;
-}
+// The black pixels of the window.
+Ink blackInk() { return glwindow::inkOf(glwindow::readWindow(), kBlack); }
 
 std::vector<double> modelview() { return glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16); }
 
@@ -57,14 +34,6 @@ GLint modelviewDepth() {
     GLint depth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     return depth;
-}
-
-int warnings(const std::string& log) {
-    int n = 0;
-    for (size_t at = log.find("OF_WARNING: "); at != std::string::npos;
-         at = log.find("OF_WARNING: ", at + 1))
-        ++n;
-    return n;
 }
 
 class Transforms : public ::testing::Test {
@@ -206,7 +175,7 @@ TEST_F(Transforms, UnbalancedPopsAndOverflowingPushesAreCaughtBeforeGl) {
     ::testing::internal::CaptureStdout();
     ofPopMatrix();
     std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(warnings(log), 1) << log;
+    EXPECT_EQ(countWarnings(log), 1) << log;
     EXPECT_EQ(modelview(), start);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
@@ -217,7 +186,7 @@ TEST_F(Transforms, UnbalancedPopsAndOverflowingPushesAreCaughtBeforeGl) {
         ofTranslate(1, 0);
     }
     log = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(warnings(log), 6) << log;
+    EXPECT_EQ(countWarnings(log), 6) << log;
     EXPECT_EQ(modelviewDepth(), max);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     for (int i = 0; i < max - 1; ++i) ofPopMatrix();
@@ -234,7 +203,7 @@ TEST_F(Transforms, OutsideTheModelviewModeTheStackIsLeftAlone) {
     const std::string log = ::testing::internal::GetCapturedStdout();
     glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionDepth);
     glMatrixMode(GL_MODELVIEW);
-    EXPECT_EQ(warnings(log), 2) << log;
+    EXPECT_EQ(countWarnings(log), 2) << log;
     EXPECT_EQ(projectionDepth, 1);
     EXPECT_EQ(modelviewDepth(), 1);
 }
@@ -254,7 +223,7 @@ TEST_F(Transforms, NonFiniteArgumentsLeaveTheMatrixAlone) {
     ofScale(1, nan);
     ofScale(1, 1, -inf);
     const std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(warnings(log), 9) << log;
+    EXPECT_EQ(countWarnings(log), 9) << log;
     EXPECT_EQ(modelview(), start);
 }
 

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
@@ -58,6 +59,30 @@ Image read(int x, int y, int width, int height) {
 
 Image readWindow() { return read(0, 0, ofGetWidth(), ofGetHeight()); }
 
+bool Ink::operator==(const Ink& other) const {
+    return count == other.count && left == other.left && top == other.top &&
+           right == other.right && bottom == other.bottom;
+}
+
+std::ostream& operator<<(std::ostream& out, const Ink& ink) {
+    return out << ink.count << " pixels in [" << ink.left << ", " << ink.right << ") x ["
+               << ink.top << ", " << ink.bottom << ")";
+}
+
+Ink inkOf(const Image& image, uint32_t colour) {
+    Ink ink{0, image.width, image.height, 0, 0};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y) == colour) {
+                ++ink.count;
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x + 1);
+                ink.bottom = std::max(ink.bottom, y + 1);
+            }
+    return ink;
+}
+
 GLuint primitivesDrawn(const std::function<void()>& draw) {
     GLuint query = 0;
     glGenQueries(1, &query);
@@ -74,6 +99,24 @@ std::vector<double> getDoubles(GLenum name, int count) {
     std::vector<double> values(count);
     glGetDoublev(name, values.data());
     return values;
+}
+
+std::vector<float> getFloats(GLenum name, int count) {
+    std::vector<float> values(count);
+    glGetFloatv(name, values.data());
+    return values;
+}
+
+std::vector<int> getInts(GLenum name, int count) {
+    std::vector<int> values(count);
+    glGetIntegerv(name, values.data());
+    return values;
+}
+
+GLint getInt(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
 }
 
 std::string currentWindowTitle() {

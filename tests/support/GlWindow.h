@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,25 @@ struct Image {
 Image read(int x, int y, int width, int height);
 Image readWindow();
 
+// The pixels of one colour in an image: how many and their bounding box, [left, right) x
+// [top, bottom). With none of them, count is 0 and the box is empty (left >= right).
+struct Ink {
+    int count = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Ink& other) const;
+};
+std::ostream& operator<<(std::ostream& out, const Ink& ink);
+Ink inkOf(const Image& image, uint32_t colour);
+
 // How many primitives GL assembled while draw ran: a triangle fan of n points makes n - 2
 // triangles, a line loop n lines. This is how tests see how many points a shape had.
 GLuint primitivesDrawn(const std::function<void()>& draw);
 
-// A GL matrix or vector query as a vector of doubles.
+// A GL matrix or vector query as a vector of doubles, floats or ints; getInt for one value.
 std::vector<double> getDoubles(GLenum name, int count);
+std::vector<float> getFloats(GLenum name, int count);
+std::vector<int> getInts(GLenum name, int count);
+GLint getInt(GLenum name);
 
 // The title (WM_NAME) the X server holds for the window of the current GL context; empty if it
 // has none.
