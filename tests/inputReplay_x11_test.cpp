@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,23 +23,13 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using sketch::indented;
+using sketch::linesOf;
 
 // The lines without their " @N" frame marks.
 std::vector<std::string> withoutFrames(std::vector<std::string> lines) {
     for (std::string& line : lines) line = line.substr(0, line.rfind(" @"));
     return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "  " + line + "\n";
-    return text;
 }
 
 // The moves, presses and keys of the X input tests (input_x11_test.cpp), then Escape.
@@ -91,9 +80,9 @@ protected:
         const bool started = sketch.start(INPUT_SKETCH_BINARY);
         unsetenv("OF_RECORD_INPUT");
         if (!started) return {};
-        const unsigned long window = sketch.waitForWindow(kWidth, kHeight);
+        const unsigned long window = sketch.waitForFirstFrame(kWidth, kHeight);
         EXPECT_NE(window, 0u) << sketch.problem() << sketch.errors();
-        EXPECT_TRUE(sketch.waitForOutput("first frame")) << sketch.problem();
+        if (window == 0) return {};
         const std::string id = std::to_string(window);
         // Each step waits for its last line, so the next one comes in a later frame, as the
         // script's steps do.
@@ -158,8 +147,8 @@ TEST_F(ReplayTest, HandWrittenScriptReachesTheSketchExactlyAsRealXInputDoes) {
     const std::vector<std::string> played = withoutFrames(headlessSession(script));
     // Every callback and hub record, in order: set-up, the first resize, the input, the exit.
     EXPECT_EQ(played, live) << "live on X:\n"
-                            << joined(live) << "played headless:\n"
-                            << joined(played);
+                            << indented(live) << "played headless:\n"
+                            << indented(played);
     for (const std::string& line : played) EXPECT_EQ(line.find("stale"), std::string::npos) << line;
 }
 
@@ -173,8 +162,8 @@ TEST_F(ReplayTest, RunRecordedOnTheGlutWindowReplaysHeadlessInTheSameFrames) {
     const std::vector<std::string> replayed = headlessSession(recording);
     EXPECT_EQ(replayed, live) << "recorded:\n"
                               << recorded << "live on X:\n"
-                              << joined(live) << "replayed headless:\n"
-                              << joined(replayed);
+                              << indented(live) << "replayed headless:\n"
+                              << indented(replayed);
 }
 
 }  // namespace

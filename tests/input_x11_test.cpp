@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,15 +14,11 @@
 
 namespace {
 
+using sketch::indented;
+using sketch::linesOf;
+
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // Whether run appears in lines as consecutive lines.
 bool hasRun(const std::vector<std::string>& lines, const std::vector<std::string>& run) {
@@ -36,29 +31,22 @@ bool hasRun(const std::vector<std::string>& lines, const std::vector<std::string
     return false;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "  " + line + "\n";
-    return text;
-}
-
 class InputSketchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sketch.ready()) << sketch.problem();
         ASSERT_TRUE(sketch.start(INPUT_SKETCH_BINARY)) << sketch.problem();
-        window = sketch.waitForWindow(kWidth, kHeight);
-        ASSERT_NE(window, 0u) << sketch.problem() << "\nstderr:\n" << sketch.errors();
-        id = std::to_string(window);
         // Mouse input counts only once the first frame is complete, and keyboard focus follows
         // the pointer: both are settled before a test sends anything.
-        ASSERT_TRUE(sketch.waitForOutput("first frame\n")) << sketch.problem();
+        window = sketch.waitForFirstFrame(kWidth, kHeight);
+        ASSERT_NE(window, 0u) << sketch.problem() << "\nstderr:\n" << sketch.errors();
+        id = std::to_string(window);
         moveTo(320, 240);
         ASSERT_TRUE(waitForRun({"mouseMoved 320 240", "event mouseMoved 320 240 0"}));
     }
 
     void TearDown() override {
-        if (HasFailure()) printf("the sketch's output:\n%s", sketch.output().c_str());
+        if (HasFailure()) printf("%s", sketch.transcript().c_str());
     }
 
     void moveTo(int x, int y) {
@@ -86,8 +74,8 @@ protected:
         }
         if (hasRun(linesSinceMark(), run)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "wanted, one after the other:\n"
-                                             << joined(run) << "got since the mark:\n"
-                                             << joined(linesSinceMark());
+                                             << indented(run) << "got since the mark:\n"
+                                             << indented(linesSinceMark());
     }
 
     // No callback found the sketch's mouse position or the window size out of date.

@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,24 +23,14 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using sketch::describe;
+using sketch::linesOf;
 
 // How the process ended: exited with a status, or killed by a signal.
 struct End {
     bool bySignal;
     int value;  // the exit status or the signal
 };
-
-std::string describe(const sketch::Exit& end) {
-    if (!end.ended) return "still running";
-    if (end.exited) return "exited with status " + std::to_string(end.status);
-    return "killed by signal " + std::to_string(end.signal);
-}
 
 struct WayOut {
     std::string name;
@@ -197,9 +186,7 @@ std::vector<WayOut> rows() {
 class WaysOut : public ::testing::TestWithParam<WayOut> {
 protected:
     void TearDown() override {
-        if (HasFailure())
-            printf("the sketch's output:\n%s\nerrors:\n%s", sketch.output().c_str(),
-                   sketch.errors().c_str());
+        if (HasFailure()) printf("%s", sketch.transcript().c_str());
     }
     sketch::Sketch sketch;
 };
@@ -210,10 +197,9 @@ TEST_P(WaysOut, RunTheExitSequenceOnceThenEndWithTheirStatus) {
     ASSERT_TRUE(sketch.start(LIFECYCLE_SKETCH_BINARY, row.args)) << sketch.problem();
     std::string window;
     if (row.bActs) {
-        const unsigned long id = sketch.waitForWindow(kWidth, kHeight);
+        const unsigned long id = sketch.waitForFirstFrame(kWidth, kHeight);
         ASSERT_NE(id, 0u) << sketch.problem();
         window = std::to_string(id);
-        ASSERT_TRUE(sketch.waitForOutput("first frame\n")) << sketch.problem();
     }
     row.act(sketch, window);
 
@@ -242,17 +228,14 @@ protected:
     void startWith(const std::vector<std::string>& args) {
         ASSERT_TRUE(sketch.ready()) << sketch.problem();
         ASSERT_TRUE(sketch.start(LIFECYCLE_SKETCH_BINARY, args)) << sketch.problem();
-        window = sketch.waitForWindow(kWidth, kHeight);
+        window = sketch.waitForFirstFrame(kWidth, kHeight);
         ASSERT_NE(window, 0u) << sketch.problem();
         id = std::to_string(window);
-        ASSERT_TRUE(sketch.waitForOutput("first frame\n")) << sketch.problem();
         ASSERT_EQ(sketch.xdotool({"mousemove", "--window", id, "100", "100"}), 0)
             << sketch.problem();
     }
     void TearDown() override {
-        if (HasFailure())
-            printf("the sketch's output:\n%s\nerrors:\n%s", sketch.output().c_str(),
-                   sketch.errors().c_str());
+        if (HasFailure()) printf("%s", sketch.transcript().c_str());
     }
     void xdotool(const std::vector<std::string>& args) {
         ASSERT_EQ(sketch.xdotool(args), 0) << sketch.problem();

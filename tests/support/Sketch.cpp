@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -394,6 +395,10 @@ Exit Sketch::waitForExit(double seconds) {
     return exit_;
 }
 
+std::string Sketch::transcript() {
+    return "the sketch's output:\n" + output() + "\nerrors:\n" + errors();
+}
+
 // ---- Windows --------------------------------------------------------------------------------
 
 unsigned long Sketch::waitForWindow(int width, int height, double seconds) {
@@ -429,6 +434,13 @@ unsigned long Sketch::waitForWindow(int width, int height, double seconds) {
         pump();  // keep the pipes flowing while waiting
         pause(50);
     }
+}
+
+unsigned long Sketch::waitForFirstFrame(int width, int height) {
+    const unsigned long window = waitForWindow(width, height);
+    // No newline: with frame marks on, the line goes on with " @1".
+    if (window == 0 || !waitForOutput("first frame")) return 0;
+    return window;
 }
 
 bool Sketch::geometry(unsigned long window, Geometry* out) {
@@ -603,6 +615,27 @@ bool Sketch::savePng(const Image& image, const std::string& path) {
     }
     unlink(rawTemplate);
     return saved;
+}
+
+// ---- Transcripts ----------------------------------------------------------------------------
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string indented(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "  " + line + "\n";
+    return text;
+}
+
+std::string describe(const Exit& end) {
+    if (!end.ended) return "still running";
+    if (end.exited) return "exited with status " + std::to_string(end.status);
+    return "killed by signal " + std::to_string(end.signal);
 }
 
 }  // namespace sketch

@@ -93,6 +93,10 @@ public:
     // The first viewable top-level window of exactly this inside size; 0 if none appeared
     // within the limit, or the sketch ended first.
     unsigned long waitForWindow(int width, int height, double seconds = 30.0);
+    // For the test sketches (tests/sketches), which write "first frame" once their first draw
+    // is done: that window, once the line is out; 0 (and problem()) if either wait failed.
+    // Mouse input counts only from then on.
+    unsigned long waitForFirstFrame(int width, int height);
     // The window's current rectangle; false (and problem()) if the server does not know it.
     bool geometry(unsigned long window, Geometry* out);
     // Polls until the window has exactly this outer position and inside size; the geometry
@@ -116,6 +120,8 @@ public:
 
     // Waits for the sketch to end and reaps it; all its output has been captured afterwards.
     Exit waitForExit(double seconds = 15.0);
+    // Its standard output and error captured so far, labelled, for a failure message.
+    std::string transcript();
 
     // Writes the image as a PNG (through ImageMagick's convert), for a human to look at after
     // a failure. The path is relative to the working directory, the build's tests folder under
@@ -146,5 +152,12 @@ private:
 
     std::string problem_;
 };
+
+// A sketch's output as its lines, without their newlines.
+std::vector<std::string> linesOf(const std::string& text);
+// Lines one under the other, each indented by two spaces, for a failure message.
+std::string indented(const std::vector<std::string>& lines);
+// How the sketch ended, in words: "exited with status 0", "killed by signal 9", "still running".
+std::string describe(const Exit& end);
 
 }  // namespace sketch
