@@ -9,11 +9,8 @@
 #   4. a moved status line fails it again;
 #   5. a reference removed: the test fails printing the command that writes it, which then works.
 set -euo pipefail
-(($# == 2)) || { echo "usage: tests/sketchTestWorkflow.sh BUILD_DIR SOURCE_DIR" >&2; exit 2; }
-build=$1
-source=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/sketch-test-workflow.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# shellcheck source-path=SCRIPTDIR source=installedRuntime.sh
+source "$(dirname "${BASH_SOURCE[0]}")/installedRuntime.sh" sketchTestWorkflow "$@"
 
 fail() { echo "sketchTestWorkflow: $*" >&2; exit 1; }
 # ctest on the copy; its output in $work/last.log, its status in $status.
@@ -26,7 +23,6 @@ expect_in_log() {
 }
 rebuild() { cmake --build "$work/build" >/dev/null; }
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
 cp -r "$source/examples/orbits" "$work/orbits"
 cmake -S "$work/orbits" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 rebuild
