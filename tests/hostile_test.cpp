@@ -60,10 +60,7 @@ const float kInf = std::numeric_limits<float>::infinity();
 
 // Full viewport, pixel projection, white background, black ink.
 void startFrame() {
-    glViewport(0, 0, kWidth, kHeight);
-    ofSetupScreen();
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glwindow::startFrame();
     ofSetColor(0, 0, 0);
 }
 
@@ -413,12 +410,7 @@ void ordinaryShapes() {
 // The style the rows start from and must leave: filled, corner mode, odd winding, width 1, no
 // blending or smoothing, 22-point circles.
 void plainStyle() {
-    ofFill();
-    ofSetRectMode(OF_RECTMODE_CORNER);
-    ofSetPolyMode(OF_POLY_WINDING_ODD);
-    ofSetLineWidth(1.0f);
-    ofDisableAlphaBlending();
-    ofDisableSmoothing();
+    glwindow::plainStyle();
     ofSetCircleResolution(22);
 }
 

@@ -112,12 +112,7 @@ protected:
     }
     void TearDown() override { reset(); }
     static void reset() {
-        ofFill();
-        ofDisableSmoothing();
-        ofDisableAlphaBlending();
-        ofSetRectMode(OF_RECTMODE_CORNER);
-        ofSetPolyMode(OF_POLY_WINDING_ODD);
-        ofSetLineWidth(1.0f);
+        glwindow::plainStyle();
         ofSetColor(255, 255, 255);
     }
 };

@@ -93,13 +93,7 @@ const float* vertexArray() {
     return static_cast<const float*>(pointer);
 }
 
-// The window as a sketch draws in it: full viewport, pixel projection, cleared to white.
-void startFrame() {
-    glViewport(0, 0, kWidth, kHeight);
-    ofSetupScreen();
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+using glwindow::startFrame;
 
 // ---- Circle geometry -----------------------------------------------------------------------
 

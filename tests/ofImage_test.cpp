@@ -84,10 +84,7 @@ protected:
     }
     // Pixel projection, white background, white colour (so images show as they are).
     static void startFrame() {
-        glViewport(0, 0, 1024, 768);
-        ofSetupScreen();
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glwindow::startFrame();
         ofSetColor(255, 255, 255);
     }
     // The window rectangle as RGB bytes, rows top first, like an image's pixels.

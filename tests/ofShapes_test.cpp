@@ -125,9 +125,7 @@ protected:
     void SetUp() override {
         glwindow::open();
         reset();
-        glViewport(0, 0, kWidth, kHeight);
-        ofSetupScreen();
-        clear();
+        glwindow::startFrame();
     }
     void TearDown() override { reset(); }
     static void clear() {
@@ -138,12 +136,7 @@ protected:
 
 private:
     static void reset() {
-        ofFill();
-        ofDisableSmoothing();
-        ofDisableAlphaBlending();
-        ofSetRectMode(OF_RECTMODE_CORNER);
-        ofSetPolyMode(OF_POLY_WINDING_ODD);
-        ofSetLineWidth(1.0f);
+        glwindow::plainStyle();
         ofSetCircleResolution(22);
         ofSetColor(0, 0, 0);
     }

@@ -40,10 +40,7 @@ class Transforms : public ::testing::Test {
 protected:
     void SetUp() override {
         glwindow::open();
-        glViewport(0, 0, kWidth, kHeight);
-        ofSetupScreen();
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glwindow::startFrame();
         ofFill();
         ofSetRectMode(OF_RECTMODE_CORNER);
         ofSetColor(0, 0, 0);

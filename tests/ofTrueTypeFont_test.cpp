@@ -55,10 +55,7 @@ protected:
     }
     // Pixel projection, white background, black ink.
     static void clearFrame() {
-        glViewport(0, 0, 1024, 768);
-        ofSetupScreen();
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glwindow::startFrame();
         ofSetColor(0, 0, 0);
     }
     // The window after drawing text alone at (x, y).

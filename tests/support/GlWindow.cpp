@@ -13,6 +13,9 @@
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofConstants.h"
+#include "ofDrawingStyle.h"
+#include "ofGraphics.h"
+#include "ofShapes.h"
 
 namespace glwindow {
 
@@ -23,6 +26,22 @@ ofAppGlutWindow& open() {
         return w;
     }();
     return *window;
+}
+
+void startFrame() {
+    glViewport(0, 0, 1024, 768);
+    ofSetupScreen();
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void plainStyle() {
+    ofFill();
+    ofDisableSmoothing();
+    ofDisableAlphaBlending();
+    ofSetRectMode(OF_RECTMODE_CORNER);
+    ofSetPolyMode(OF_POLY_WINDING_ODD);
+    ofSetLineWidth(1.0f);
 }
 
 uint32_t Image::at(int x, int y) const {

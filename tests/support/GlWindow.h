@@ -20,6 +20,13 @@ namespace glwindow {
 // Opens the window on first call; later calls return the same window.
 ofAppGlutWindow& open();
 
+// The window as a sketch draws in it: the whole 1024x768 viewport, the pixel projection
+// (ofSetupScreen), colour and depth cleared to white. The drawing colour is left as it was.
+void startFrame();
+// The plain style the drawing tests start from and put back: filled, unsmoothed, no blending,
+// corner rect mode, odd winding, 1-pixel lines. Colour and circle resolution are left as they were.
+void plainStyle();
+
 // An RGB image read back from the back buffer, rows from the top of the window down.
 struct Image {
     int width = 0;
