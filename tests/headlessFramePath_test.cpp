@@ -3,14 +3,12 @@
 // and a worker writes it to ffmpeg's pipe or encodes it. Counted by the replaced
 // allocator, with no X server.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "AllocCounter.h"
 #include "Headless.h"
+#include "TempFolder.h"
 #include "ofAppEGLWindow.h"
 #include "ofBaseApp.h"
 #include "ofRenderOutput.h"
@@ -19,33 +17,40 @@ namespace {
 
 void saveFrame(int frame) { ofRenderOutputFrame(frame); }
 
-TEST(HeadlessFramePath, FramesPipedToAVideoAllocateNothing) {
+// Draws count frames of the headless window's loop.
+void runFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        ofAppEGLWindow::idle();
+        ofAppEGLWindow::display();
+    }
+}
+
+// Starts the headless window's frame loop on app, every frame going to the output that settings
+// asks for, then draws the driver's first frames (they compile its pipelines).
+void startRendering(ofRenderOutputSettings settings, ofBaseApp& app) {
     ofAppEGLWindow& window = headless::open();
-    const std::string video =
-        ::testing::TempDir() + "framePath-" + std::to_string(getpid()) + ".mp4";
-    ofRenderOutputSettings settings;
     settings.width = 1024;
     settings.height = 768;
-    settings.video = video;
     std::string error;
     ASSERT_TRUE(ofRenderOutputBegin(settings, error)) << error;
     window.setFrameCallback(saveFrame);
     window.initializeWindow();
-    ofBaseApp app;
     ofAppEGLWindow::startApp(&app);
-    // The driver's first frames compile its pipelines.
-    for (int i = 0; i < 20; ++i) {
-        ofAppEGLWindow::idle();
-        ofAppEGLWindow::display();
-    }
+    runFrames(20);
+}
+
+TEST(HeadlessFramePath, FramesPipedToAVideoAllocateNothing) {
+    TempFolder folder{"headlessFramePath"};
+    ASSERT_TRUE(folder.made());
+    ofRenderOutputSettings settings;
+    settings.video = folder.file("frames.mp4");
+    ofBaseApp app;
+    ASSERT_NO_FATAL_FAILURE(startRendering(settings, app));
     allocs::Scope scope;
-    for (int i = 0; i < 200; ++i) {
-        ofAppEGLWindow::idle();
-        ofAppEGLWindow::display();
-    }
+    runFrames(200);
     const int64_t made = scope.made();
+    std::string error;
     ASSERT_TRUE(ofRenderOutputEnd(error)) << error;
-    std::remove(video.c_str());
     EXPECT_EQ(made, 0);
     EXPECT_EQ(ofRenderOutputFramesWritten(), 220);
 }
@@ -53,30 +58,17 @@ TEST(HeadlessFramePath, FramesPipedToAVideoAllocateNothing) {
 // With a PNG every frame the workers' encoder allocates its working state per file; the drawing
 // thread, which reads each frame back into the queue's buffers, still allocates nothing.
 TEST(HeadlessFramePath, TheDrawingThreadAllocatesNothingWhileEveryFrameIsSavedAsAPng) {
-    ofAppEGLWindow& window = headless::open();
-    const std::string folder = ::testing::TempDir() + "framePath-" + std::to_string(getpid());
+    TempFolder folder{"headlessFramePath"};
+    ASSERT_TRUE(folder.made());
     ofRenderOutputSettings settings;
-    settings.width = 1024;
-    settings.height = 768;
-    settings.folder = folder;
-    std::string error;
-    ASSERT_TRUE(ofRenderOutputBegin(settings, error)) << error;
-    window.setFrameCallback(saveFrame);
-    window.initializeWindow();
+    settings.folder = folder.file("frames");
     ofBaseApp app;
-    ofAppEGLWindow::startApp(&app);
-    for (int i = 0; i < 20; ++i) {
-        ofAppEGLWindow::idle();
-        ofAppEGLWindow::display();
-    }
+    ASSERT_NO_FATAL_FAILURE(startRendering(settings, app));
     const int64_t before = allocs::countOnThisThread();
-    for (int i = 0; i < 100; ++i) {
-        ofAppEGLWindow::idle();
-        ofAppEGLWindow::display();
-    }
+    runFrames(100);
     const int64_t made = allocs::countOnThisThread() - before;
+    std::string error;
     ASSERT_TRUE(ofRenderOutputEnd(error)) << error;
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(made, 0);
     EXPECT_EQ(ofRenderOutputFramesWritten(), 120);
 }
