@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Headless.h"
+#include "TempFolder.h"
 #include "ofSaveScreen.h"
 
 namespace fs = std::filesystem;
@@ -27,13 +28,15 @@ class SaveScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::open();
-        folder = fs::path(::testing::TempDir()) / ("saveScreen-" + std::to_string(getpid()));
-        fs::create_directories(folder);
+        ASSERT_TRUE(temporary.made());
+        // Open to look into, as an ordinary folder is, so what the unprivileged save meets
+        // inside it is what a case sets up.
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
     }
-    void TearDown() override {
-        fs::permissions(folder, fs::perms::owner_all);
-        fs::remove_all(folder);
-    }
+    // A case may have locked the folder; it is removed as the fixture ends.
+    void TearDown() override { fs::permissions(folder, fs::perms::owner_all); }
     // Saves with the file-system rights of an unprivileged user, since root writes anywhere
     // (the file-system uid is per thread, and the save runs on this one).
     static bool saveAsNobody(const std::string& path, std::string* log) {
@@ -46,7 +49,8 @@ protected:
         if (root) setfsuid(0);
         return saved;
     }
-    fs::path folder;
+    TempFolder temporary{"saveScreen"};
+    const fs::path folder{temporary.path()};
 };
 
 TEST_F(SaveScreen, IntoAnUnwritableFolderFailsWithOneLineAndKeepsTheOldFile) {

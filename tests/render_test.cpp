@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Headless.h"
+#include "TempFolder.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
@@ -156,19 +157,14 @@ std::string probe(const fs::path& video) {
 // A folder of the test's own, removed afterwards.
 class Render : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::path(::testing::TempDir()) /
-                 ("render-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
+    void SetUp() override { ASSERT_TRUE(temporary.made()); }
     void TearDown() override {
+        // A case may have locked it; it is removed as the fixture ends.
         std::error_code ignored;
         fs::permissions(folder, fs::perms::owner_all, ignored);
-        fs::remove_all(folder, ignored);
     }
-    fs::path folder;
+    TempFolder temporary{"render"};
+    const fs::path folder{temporary.path()};
 };
 
 // ---- The demo, repeatable -------------------------------------------------------------------
