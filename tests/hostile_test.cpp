@@ -49,6 +49,10 @@
 
 namespace {
 
+using glwindow::getFloats;
+using glwindow::getInt;
+using glwindow::getInts;
+
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -242,14 +246,14 @@ Row characterRow(std::string name, int code) {
                 glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
                 glRasterPos2f(100.0f, 100.0f);
-                ASSERT_EQ(glwindow::getInts(GL_CURRENT_RASTER_POSITION_VALID, 1)[0], GL_TRUE);
-                const std::vector<float> start = glwindow::getFloats(GL_CURRENT_RASTER_POSITION, 4);
+                ASSERT_EQ(getInts(GL_CURRENT_RASTER_POSITION_VALID, 1)[0], GL_TRUE);
+                const std::vector<float> start = getFloats(GL_CURRENT_RASTER_POSITION, 4);
                 ofDrawBitmapCharacter(code);
-                EXPECT_EQ(glwindow::getFloats(GL_CURRENT_RASTER_POSITION, 4), start);
+                EXPECT_EQ(getFloats(GL_CURRENT_RASTER_POSITION, 4), start);
                 EXPECT_EQ(ink(glwindow::read(0, 0, kWidth, kHeight)), 0);
                 // The same measurement sees a real glyph: it inks and moves 8 pixels right.
                 ofDrawBitmapCharacter('A');
-                EXPECT_EQ(glwindow::getFloats(GL_CURRENT_RASTER_POSITION, 4)[0], start[0] + 8.0f);
+                EXPECT_EQ(getFloats(GL_CURRENT_RASTER_POSITION, 4)[0], start[0] + 8.0f);
                 EXPECT_GT(ink(glwindow::read(0, 0, kWidth, kHeight)), 0);
                 glPopClientAttrib();
                 ofSetColor(255, 255, 255);
@@ -307,10 +311,10 @@ Row colourRow(std::string name, int component, float clamped) {
             EXPECT_EQ(currentStyle.color.g, clamped);
             EXPECT_EQ(currentStyle.color.b, clamped);
             EXPECT_EQ(currentStyle.color.a, 255.0f);
-            EXPECT_EQ(glwindow::getFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{unit, unit, unit, 1}));
+            EXPECT_EQ(getFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{unit, unit, unit, 1}));
             ofSetColor(component, component, component, component);
             EXPECT_EQ(currentStyle.color.a, clamped);
-            EXPECT_EQ(glwindow::getFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{unit, unit, unit, unit}));
+            EXPECT_EQ(getFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{unit, unit, unit, unit}));
             ofSetColor(255, 255, 255);
         }};
 }
@@ -430,16 +434,16 @@ Row shapeRow(std::string name, const std::function<void()>& hostile, const std::
                     SCOPED_TRACE(outline ? "smoothed outlines" : "filled");
                     outline ? ofNoFill() : ofFill();
                     outline ? ofEnableSmoothing() : ofDisableSmoothing();
-                    const GLint attribs = glwindow::getInt(GL_ATTRIB_STACK_DEPTH);
-                    const GLint matrices = glwindow::getInt(GL_MODELVIEW_STACK_DEPTH);
+                    const GLint attribs = getInt(GL_ATTRIB_STACK_DEPTH);
+                    const GLint matrices = getInt(GL_MODELVIEW_STACK_DEPTH);
                     GLuint primitives = 0;
                     const glwindow::Image image =
                         drawn([&] { primitives = glwindow::primitivesDrawn(hostile); });
                     if (refused) {
                         EXPECT_EQ(primitives, 0u);
                     }
-                    EXPECT_EQ(glwindow::getInt(GL_ATTRIB_STACK_DEPTH), attribs);
-                    EXPECT_EQ(glwindow::getInt(GL_MODELVIEW_STACK_DEPTH), matrices);
+                    EXPECT_EQ(getInt(GL_ATTRIB_STACK_DEPTH), attribs);
+                    EXPECT_EQ(getInt(GL_MODELVIEW_STACK_DEPTH), matrices);
                     EXPECT_EQ(glErrors(), std::vector<GLenum>{});
                     if (!outline) expect(image);
                 }
@@ -461,15 +465,15 @@ Row guardRow(std::string name, const std::function<void()>& calls, int warnings,
                 startFrame();
                 ofTranslate(5, 7);
                 const std::vector<double> matrix = glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16);
-                const std::vector<float> colour = glwindow::getFloats(GL_CURRENT_COLOR, 4);
+                const std::vector<float> colour = getFloats(GL_CURRENT_COLOR, 4);
                 ::testing::internal::CaptureStdout();
                 calls();
                 const std::string log = ::testing::internal::GetCapturedStdout();
                 EXPECT_EQ(countWarnings(log), warnings) << log.substr(0, 400);
                 EXPECT_EQ(glErrors(), std::vector<GLenum>{});
-                EXPECT_EQ(glwindow::getInt(GL_MODELVIEW_STACK_DEPTH), 1);
+                EXPECT_EQ(getInt(GL_MODELVIEW_STACK_DEPTH), 1);
                 EXPECT_EQ(glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16), matrix);
-                EXPECT_EQ(glwindow::getFloats(GL_CURRENT_COLOR, 4), colour);
+                EXPECT_EQ(getFloats(GL_CURRENT_COLOR, 4), colour);
                 EXPECT_TRUE(currentStyle.bFill);
                 EXPECT_EQ(currentStyle.lineWidth, 1.0f);
                 EXPECT_EQ(currentStyle.rectMode, OF_RECTMODE_CORNER);
@@ -480,15 +484,15 @@ Row guardRow(std::string name, const std::function<void()>& calls, int warnings,
 // A line width far outside GL's range: clamped into it, no GL error, lines still drawn.
 Row lineWidthRow(std::string name, float width, const std::string& result, bool toMaximum) {
     return {std::move(name), "no GL error; " + result, [=] {
-                const std::vector<float> aliased = glwindow::getFloats(GL_ALIASED_LINE_WIDTH_RANGE, 2);
-                const std::vector<float> smooth = glwindow::getFloats(GL_SMOOTH_LINE_WIDTH_RANGE, 2);
+                const std::vector<float> aliased = getFloats(GL_ALIASED_LINE_WIDTH_RANGE, 2);
+                const std::vector<float> smooth = getFloats(GL_SMOOTH_LINE_WIDTH_RANGE, 2);
                 const float lowest = std::min(aliased[0], smooth[0]);
                 const float highest = std::max(aliased[1], smooth[1]);
                 ofSetLineWidth(3.0f);
                 ofSetLineWidth(width);
                 const float expected = std::isnan(width) ? 3.0f : toMaximum ? highest : lowest;
                 EXPECT_EQ(currentStyle.lineWidth, expected);
-                EXPECT_EQ(glwindow::getFloats(GL_LINE_WIDTH, 1)[0], expected);
+                EXPECT_EQ(getFloats(GL_LINE_WIDTH, 1)[0], expected);
                 EXPECT_EQ(glErrors(), std::vector<GLenum>{});
                 const glwindow::Image image = drawn([] { ofLine(100, 100.5f, 300, 100.5f); });
                 EXPECT_GE(ink(image), 200);
@@ -1020,7 +1024,7 @@ std::vector<Row> rows() {
          [] {
              startFrame();
              const std::vector<double> matrix = glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16);
-             const GLint max = glwindow::getInt(GL_MAX_MODELVIEW_STACK_DEPTH);
+             const GLint max = getInt(GL_MAX_MODELVIEW_STACK_DEPTH);
              ::testing::internal::CaptureStdout();
              for (int i = 0; i < 1000; ++i) {
                  ofPushMatrix();
@@ -1028,10 +1032,10 @@ std::vector<Row> rows() {
              }
              const std::string log = ::testing::internal::GetCapturedStdout();
              EXPECT_EQ(countWarnings(log), 1000 - (max - 1));
-             EXPECT_EQ(glwindow::getInt(GL_MODELVIEW_STACK_DEPTH), max);
+             EXPECT_EQ(getInt(GL_MODELVIEW_STACK_DEPTH), max);
              EXPECT_EQ(glErrors(), std::vector<GLenum>{});
              for (int i = 0; i < max - 1; ++i) ofPopMatrix();
-             EXPECT_EQ(glwindow::getInt(GL_MODELVIEW_STACK_DEPTH), 1);
+             EXPECT_EQ(getInt(GL_MODELVIEW_STACK_DEPTH), 1);
              EXPECT_EQ(glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16), matrix);
          }});
     table.push_back(guardRow(
@@ -1069,7 +1073,7 @@ std::vector<Row> rows() {
          "colour",
          [] {
              ofSetColor(ofColor(kNan, kInf, -kInf, kNan));
-             EXPECT_EQ(glwindow::getFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{0, 1, 0, 0}));
+             EXPECT_EQ(getFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{0, 1, 0, 0}));
              const ofColor hsb = ofColor::fromHsb(kInf, kNan, kInf, -kInf);
              EXPECT_EQ(hsb.r, 255.0f);
              EXPECT_EQ(hsb.g, 255.0f);
@@ -1186,7 +1190,7 @@ std::vector<Row> rows() {
                  EXPECT_EQ(ofGetWidth(), heard.back().first);
                  EXPECT_EQ(ofGetHeight(), heard.back().second);
                  ofAppGlutWindow::display();
-                 EXPECT_EQ(glwindow::getInts(GL_VIEWPORT, 4),
+                 EXPECT_EQ(getInts(GL_VIEWPORT, 4),
                            (std::vector<int>{0, 0, heard.back().first,
                                              std::max(1, heard.back().second)}));
                  ofAppGlutWindow::resize_cb(kWidth, kHeight);
@@ -1225,18 +1229,19 @@ std::vector<Row> rows() {
                  CachedSize negative(-5, kHeight);
                  ::testing::internal::GetCapturedStdout();
                  ofAppGlutWindow::display();
-                 EXPECT_EQ(glwindow::getInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, 0, kHeight}));
+                 EXPECT_EQ(getInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, 0, kHeight}));
              }
          }});
-    table.push_back({"MinimisedWindow", "height 0: the next frame's viewport is 1024 by 1", [] {
-                         {
-                             CachedSize minimised(kWidth, 0);
-                             ofAppGlutWindow::display();
-                             EXPECT_EQ(glwindow::getInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, kWidth, 1}));
-                             EXPECT_TRUE(allFinite(glwindow::getDoubles(GL_PROJECTION_MATRIX, 16)));
-                         }
-                         EXPECT_EQ(ofGetHeight(), kHeight);
-                     }});
+    table.push_back(
+        {"MinimisedWindow", "height 0: the next frame's viewport is 1024 by 1", [] {
+             {
+                 CachedSize minimised(kWidth, 0);
+                 ofAppGlutWindow::display();
+                 EXPECT_EQ(getInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, kWidth, 1}));
+                 EXPECT_TRUE(allFinite(glwindow::getDoubles(GL_PROJECTION_MATRIX, 16)));
+             }
+             EXPECT_EQ(ofGetHeight(), kHeight);
+         }});
     table.push_back(
         {"TenThousandKeyEvents",
          "every ordinary key (Escape only released) as its code 0..255, every special code "

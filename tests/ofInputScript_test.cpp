@@ -298,7 +298,8 @@ TEST_F(RecorderTest, RecordsWhatTheHubHearsAtTheFrameItReachedTheSketchIn) {
 TEST_F(RecorderTest, AFileThatCannotBeCreatedIsAnErrorNamingIt) {
     std::string error;
     EXPECT_FALSE(ofStartInputRecording(folder.file("missing/session.input"), error));
-    EXPECT_EQ(error.rfind(folder.file("missing/session.input") + ": cannot record input there: ", 0), 0u)
+    EXPECT_EQ(
+        error.rfind(folder.file("missing/session.input") + ": cannot record input there: ", 0), 0u)
         << error;
     key(ofEvents.keyPressed, 'q');  // not recording: nothing happens
 }

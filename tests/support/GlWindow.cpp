@@ -79,13 +79,13 @@ Image read(int x, int y, int width, int height) {
 Image readWindow() { return read(0, 0, ofGetWidth(), ofGetHeight()); }
 
 bool Ink::operator==(const Ink& other) const {
-    return count == other.count && left == other.left && top == other.top &&
-           right == other.right && bottom == other.bottom;
+    return count == other.count && left == other.left && top == other.top && right == other.right &&
+           bottom == other.bottom;
 }
 
 std::ostream& operator<<(std::ostream& out, const Ink& ink) {
-    return out << ink.count << " pixels in [" << ink.left << ", " << ink.right << ") x ["
-               << ink.top << ", " << ink.bottom << ")";
+    return out << ink.count << " pixels in [" << ink.left << ", " << ink.right << ") x [" << ink.top
+               << ", " << ink.bottom << ")";
 }
 
 Ink inkOf(const Image& image, uint32_t colour) {
