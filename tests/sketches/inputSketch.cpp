@@ -15,31 +15,13 @@
 
 #include <Poco/Delegate.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "SketchOutput.h"
 #include "ofMain.h"
 
 namespace {
-
-const bool bFrameNumbers = [] {
-    const char* value = getenv("INPUT_SKETCH_FRAMES");
-    return value && std::string(value) == "1";
-}();
-
-void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-void say(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    vprintf(format, args);
-    va_end(args);
-    if (bFrameNumbers) printf(" @%d", ofGetFrameNum() + 1);
-    putchar('\n');
-    fflush(stdout);
-}
 
 class inputSketch : public ofBaseApp {
 public:
@@ -117,6 +99,8 @@ struct HubListener {
 }  // namespace
 
 int main() {
+    const char* frameMarks = getenv("INPUT_SKETCH_FRAMES");
+    sayFrameNumbers(frameMarks && std::string(frameMarks) == "1");
     ofEvents.setup += Poco::delegate(&hubListener, &HubListener::onSetup);
     ofEvents.exit += Poco::delegate(&hubListener, &HubListener::onExit);
     ofEvents.windowResized += Poco::delegate(&hubListener, &HubListener::onWindowResized);

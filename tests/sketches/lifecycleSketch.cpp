@@ -30,8 +30,6 @@
 
 #include <unistd.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -39,20 +37,10 @@
 
 #include <Poco/Delegate.h>
 
+#include "SketchOutput.h"
 #include "ofMain.h"
 
 namespace {
-
-void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-void say(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    vprintf(format, args);
-    va_end(args);
-    putchar('\n');
-    fflush(stdout);
-}
 
 std::string mode;
 int number = 0;
