@@ -6,6 +6,7 @@
 #include "ofBaseApp.h"
 #include "ofBitmapFont.h"
 #include "ofConstants.h"
+#include "ofEventListener.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
