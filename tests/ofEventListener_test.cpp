@@ -100,6 +100,7 @@ TEST_F(Listener, ListenersRunInTheOrderTheyWereMadeAndMovingKeepsIt) {
     held.emplace_back(std::move(c));
     notify();
     EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c"}));
+    // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is what is checked
     EXPECT_FALSE(a.listening());
     EXPECT_TRUE(movedA.listening());
 }
@@ -125,7 +126,8 @@ TEST_F(Listener, AnEmptyOrMovedFromListenerDoesNothingWhenResetOrDestroyed) {
     empty.reset();
     ofEventListener live(event, note("live"));
     ofEventListener taken(std::move(live));
-    live.reset();  // moved from: must not remove taken's registration
+    // Moved from: must not remove taken's registration.
+    live.reset();  // NOLINT(bugprone-use-after-move)
     { ofEventListener gone(std::move(empty)); }
     notify();
     EXPECT_EQ(journal, (std::vector<std::string>{"live"}));
