@@ -1,12 +1,14 @@
-// ofAppGlutWindow: the GLUT window and its frame loop.
+// ofAppGlutWindow: the GLUT window, running the shared frame loop (ofFrameLoop).
 //
 // One GLUT window per process: all window state lives in the unit's file-level variables, shared
-// by every instance, and constructing a window resets it. The GLUT callbacks are public static
-// members, so a harness can drive the window exactly as GLUT does.
+// by every instance, and constructing a window resets it (and the frame loop). The GLUT
+// callbacks are public static members, so a harness can drive the window exactly as GLUT does.
 //
-// Each idle pass optionally sleeps to the target frame rate, then updates the sketch. Each frame
-// applies a pending window-mode change, sets the viewport, clears the background, sets up the
-// pixel projection, lets the sketch draw, swaps buffers and updates the frame statistics.
+// Each idle pass optionally sleeps to the target frame rate (usleep), then updates the sketch
+// and posts a redisplay. Each frame applies a pending window-mode change, then runs the frame
+// loop's display pass (viewport, clearing, pixel projection, draw, frame statistics) with
+// glutSwapBuffers as its swap. Input callbacks store the window's size, then hand over to the
+// frame loop's delivery; Escape then ends the program.
 #pragma once
 
 #include <string>

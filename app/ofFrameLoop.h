@@ -1,0 +1,110 @@
+// ofFrameLoop: the frame loop that every window runs, whatever it draws into.
+//
+// A window owns its window-system side (creating the context, receiving events, presenting a
+// frame) and calls in here for the rest, so every window starts a sketch, paces, clears, draws,
+// counts frames and delivers input in exactly the same way:
+//
+//     ofFrameLoop::start(app);                 // setup, first update, setup and update events
+//     for (;;) {
+//         ofFrameLoop::idle(waitMicros);        // optional pacing, update, update event
+//         ofFrameLoop::display(swapBuffers);    // one frame
+//     }
+//
+// Input goes through the delivery functions below, after the window has stored what it keeps
+// of it (its size, say): each calls the sketch first, then notifies the matching event of the
+// hub with a null sender and a record of its own, so nothing on these paths allocates.
+//
+// One loop per process: the state lives in this unit's file-level variables, and a window's
+// constructor resets it. Everything runs on the main thread.
+#pragma once
+
+#include <cstdint>
+
+class ofBaseApp;
+
+// Button states for ofFrameLoop::mouseButton; the values are GLUT's, so its callback passes
+// its state straight through.
+constexpr int OF_MOUSE_DOWN = 0;
+constexpr int OF_MOUSE_UP = 1;
+
+class ofFrameLoop {
+public:
+    ofFrameLoop() = delete;
+
+    // What a window does between two idle passes to keep the target rate: waits this many
+    // microseconds. A window with a clock of its own (or none to keep) passes null.
+    using Wait = void (*)(uint32_t micros);
+    // What a window does to finish a frame: presents the back buffer (or stands in for that).
+    using Swap = void (*)();
+
+    // ---- Life cycle -----------------------------------------------------------------------
+
+    // The state of a new window: no frame yet, a smoothed rate of 60, no limit, the pixel
+    // projection on. The attached sketch stays attached. Window constructors call it.
+    static void reset();
+
+    // Attaches app to the loop and the input (null: none), runs its setup and its first update,
+    // then notifies the setup and update events (also with no sketch).
+    static void start(ofBaseApp* app);
+
+    // The sketch that start attached; null before.
+    static ofBaseApp* app();
+
+    // The window has just been created or its callbacks registered: the next three frames count
+    // as frames after a resize (see display).
+    static void windowInitialized();
+
+    // ---- Passes ---------------------------------------------------------------------------
+
+    // The idle pass. Once a frame is complete and a limit is set, passes wait what is left of
+    // the frame period since the previous pass (nothing when wait is null). Then the sketch's
+    // update and the update event.
+    static void idle(Wait wait);
+
+    // One frame: the viewport from ofGetWidth() by ofGetHeight() (a height of 0 becomes 1); a
+    // clear to the background before drawing when automatic clearing is on or within the first
+    // three frames; ofSetupScreen() unless disabled; the sketch's draw and the draw event; while
+    // automatic clearing is off, a clear after drawing within three frames of a resize (what
+    // was drawn for the old size no longer lines up); then swap and the frame statistics from
+    // ofGetElapsedTimef().
+    static void display(Swap swap);
+
+    // ---- Statistics and settings ----------------------------------------------------------
+
+    // Frames completed so far.
+    static int frameNum();
+    // Smoothed frames per second: 0.9 of the previous value plus 0.1 of the latest frame's rate.
+    static float frameRate();
+    // Duration of the latest frame in seconds; 0 when it took less than the clock's resolution.
+    static double lastFrameTime();
+    // Any rate other than 0 turns limiting on with a period of 1000 / rate ms (truncated) and
+    // restarts the smoothed rate from it; 0 turns limiting off.
+    static void setFrameRate(float targetRate);
+    // Whether display sets up the pixel projection before the sketch draws.
+    static void setSetupScreen(bool enabled);
+
+    // ---- Input ----------------------------------------------------------------------------
+
+    // A new size: the sketch's windowResized, the windowResized event; then the next three
+    // frames count as frames after a resize.
+    static void resized(int width, int height);
+
+    // An ordinary key (its character code, 0..255): the sketch's keyPressed or keyReleased,
+    // then the event.
+    static void keyPressed(int key);
+    static void keyReleased(int key);
+    // A special key (function keys, arrows ...) by its GLUT code, delivered as that code ORed
+    // with OF_SPECIAL_KEY_BASE. Each of the four key functions keeps a record of its own, so a
+    // listener holding one never sees it overwritten by another kind of key.
+    static void specialKeyPressed(int key);
+    static void specialKeyReleased(int key);
+
+    // Mouse input, ignored until the first frame is complete. Each sets the sketch's mouseX
+    // and mouseY before calling it. A drag reports the button of the latest button change.
+    static void mouseMoved(int x, int y);
+    static void mouseDragged(int x, int y);
+    // state OF_MOUSE_DOWN: mousePressed and its event; OF_MOUSE_UP: mouseReleased(x, y,
+    // button), mouseReleased() and the release event; any other state only moves the pointer.
+    // One record serves both events. The button becomes the one drags report.
+    static void mouseButton(int button, int state, int x, int y);
+};
