@@ -39,6 +39,20 @@ float unitComponent(int component) {
     return v >= 1.0f ? 1.0f : std::max(0.0f, v);
 }
 
+// A float component on the 0..255 scale, clamped, on the 0..1 scale. NaN becomes 0 (neither
+// comparison holds for it), so GL never receives it.
+float unitComponent(float component) {
+    const float v = component / 255.0f;
+    return v >= 1.0f ? 1.0f : (v > 0.0f ? v : 0.0f);
+}
+
+// Hue on the 0..255 scale, wrapped into 0..255 (255 is the same hue as 0); NaN and inf give 0.
+float wrappedHue(float hue) {
+    if (!std::isfinite(hue)) return 0.0f;
+    const float wrapped = std::fmod(hue, 255.0f);
+    return wrapped < 0.0f ? wrapped + 255.0f : wrapped;
+}
+
 void clearWindow(const float* colour) {
     glClearColor(colour[0], colour[1], colour[2], colour[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -47,6 +61,33 @@ void clearWindow(const float* colour) {
 }  // namespace
 
 // ---- Colour and background ------------------------------------------------------------------
+
+ofColor ofColor::fromHsb(float hue, float saturation, float brightness, float alpha) {
+    const float s = unitComponent(saturation);
+    const float v = unitComponent(brightness) * 255.0f;
+    // Six sectors of the colour circle; within each one component rises or falls linearly.
+    const float sector = wrappedHue(hue) / 255.0f * 6.0f;
+    const int i = std::min(5, static_cast<int>(sector));
+    const float f = sector - static_cast<float>(i);
+    const float p = v * (1.0f - s);
+    const float q = v * (1.0f - s * f);
+    const float t = v * (1.0f - s * (1.0f - f));
+    const float a = unitComponent(alpha) * 255.0f;
+    switch (i) {
+        case 0:
+            return ofColor(v, t, p, a);
+        case 1:
+            return ofColor(q, v, p, a);
+        case 2:
+            return ofColor(p, v, t, a);
+        case 3:
+            return ofColor(p, q, v, a);
+        case 4:
+            return ofColor(t, p, v, a);
+        default:
+            return ofColor(v, p, q, a);
+    }
+}
 
 void ofSetColor(int r, int g, int b) {
     // The three-component form is opaque, whatever alpha was set before.
@@ -62,6 +103,19 @@ void ofSetColor(int r, int g, int b, int a) {
     glColor4f(vr, vg, vb, va);
 }
 
+void ofSetColor(const ofColor& color) {
+    const float vr = unitComponent(color.r);
+    const float vg = unitComponent(color.g);
+    const float vb = unitComponent(color.b);
+    const float va = unitComponent(color.a);
+    currentStyle.color = ofColor(vr * 255.0f, vg * 255.0f, vb * 255.0f, va * 255.0f);
+    glColor4f(vr, vg, vb, va);
+}
+
+void ofSetColor(int grey) { ofSetColor(grey, grey, grey, 255); }
+
+void ofSetHexColor(int hex) { ofSetColor((hex >> 16) & 0xFF, (hex >> 8) & 0xFF, hex & 0xFF, 255); }
+
 void ofBackground(int r, int g, int b) {
     // Unclamped on purpose: GL clamps when it clears.
     bgColor[0] = static_cast<float>(r) / 255.0f;
@@ -72,15 +126,31 @@ void ofBackground(int r, int g, int b) {
     if (!bBakgroundAuto) clearWindow(bgColor);
 }
 
+void ofBackground(const ofColor& color) {
+    bgColor[0] = unitComponent(color.r);
+    bgColor[1] = unitComponent(color.g);
+    bgColor[2] = unitComponent(color.b);
+    bgColor[3] = unitComponent(color.a);
+    if (!bBakgroundAuto) clearWindow(bgColor);
+}
+
 void ofSetBackgroundAuto(bool automatic) { bBakgroundAuto = automatic; }
 
 bool ofbClearBg() { return bBakgroundAuto; }
 
 float* ofBgColorPtr() { return bgColor; }
 
-void ofFill() { drawMode = OF_SHAPE_FILLED; }
+void ofFill() {
+    drawMode = OF_SHAPE_FILLED;
+    currentStyle.bFill = true;
+}
 
-void ofNoFill() { drawMode = OF_SHAPE_OUTLINE; }
+void ofNoFill() {
+    drawMode = OF_SHAPE_OUTLINE;
+    currentStyle.bFill = false;
+}
+
+bool ofGetFill() { return drawMode == OF_SHAPE_FILLED; }
 
 void ofEnableSmoothing() {
     bSmoothHinted = true;
@@ -172,6 +242,12 @@ void ofCircle(float x, float y, float radius) {
     glDrawArrays(drawMode == OF_SHAPE_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP, 0, numCirclePts);
 
     if (bSmoothHinted && drawMode == OF_SHAPE_OUTLINE) glPopAttrib();
+}
+
+const float* ofGetCirclePoints(int& count) {
+    if (!bSetupCircle) ofSetCircleResolution(22);
+    count = numCirclePts;
+    return &circlePts[0].x;
 }
 
 void startSmoothing() {

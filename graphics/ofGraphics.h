@@ -20,6 +20,12 @@ public:
         : r(r), g(g), b(b), a(a) {}
     virtual ~ofColor() {}
 
+    // The colour of this hue, saturation and brightness, each on the 0..255 scale. The hue runs
+    // once round the colour circle from 0 (red) through 85 (green) and 170 (blue); 255 is red
+    // again, and values outside 0..255 wrap (a NaN or infinite hue counts as 0). Saturation,
+    // brightness and alpha are clamped to 0..255; NaN counts as 0.
+    static ofColor fromHsb(float hue, float saturation, float brightness, float alpha = 255.0f);
+
     float r;
     float g;
     float b;
@@ -27,17 +33,21 @@ public:
 };
 
 // The drawing style as the setters last applied it. Nothing reads it back to draw: it mirrors
-// the GL state for a sketch that wants to know.
+// the GL state for a sketch that wants to know, and ofPushStyle/ofPopStyle (ofDrawingStyle.h)
+// save and re-apply it through the setters.
 class ofStyle {
 public:
     virtual ~ofStyle() {}
 
     ofColor color{255.0f, 255.0f, 255.0f, 255.0f};  // clamped, 0..255
-    int windingMode = 100130;                       // GLU_TESS_WINDING_ODD
-    bool bBlending = false;
+    int windingMode = 100130;  // GLU_TESS_WINDING_ODD; ofSetPolyMode (ofShapes.h)
+    int rectMode = 0;          // OF_RECTMODE_CORNER; ofSetRectMode (ofShapes.h)
+    bool bFill = true;         // ofFill / ofNoFill
+    bool bBlending = false;    // ofEnableAlphaBlending (ofDrawingStyle.h)
     bool bSmoothing = false;
     int circleResolution = 20;  // the table built by ofSetCircleResolution; 22 after the first
                                 // circle drawn without an explicit resolution
+    float lineWidth = 1.0f;     // as clamped by ofSetLineWidth (ofDrawingStyle.h)
 };
 
 // ---- Drawing state --------------------------------------------------------------------------
@@ -51,10 +61,20 @@ extern ofStyle currentStyle;
 void ofSetColor(int r, int g, int b);
 // Current colour with alpha. Each component is clamped to 0..255.
 void ofSetColor(int r, int g, int b, int a);
+// Current colour from a record, alpha included. Each component is clamped to 0..255; NaN
+// counts as 0.
+void ofSetColor(const ofColor& color);
+// Current colour, an opaque grey: ofSetColor(grey, grey, grey).
+void ofSetColor(int grey);
+// Current colour from 0xRRGGBB (bits above the low 24 are ignored), opaque.
+void ofSetHexColor(int hex);
 
 // Background colour, opaque; components are stored unclamped (GL clamps when it clears).
 // With automatic clearing off the window is cleared to it at once.
 void ofBackground(int r, int g, int b);
+// Background colour from a record, alpha included. Unlike the int form the components are
+// clamped to 0..255 (NaN counts as 0), so the stored colour is always on the 0..1 scale.
+void ofBackground(const ofColor& color);
 
 // Automatic clearing: true (the default) clears the window before every frame's draw; false
 // keeps what earlier frames drew.
@@ -67,6 +87,8 @@ float* ofBgColorPtr();
 // Shapes drawn after ofFill are filled (the default); after ofNoFill they are outlines.
 void ofFill();
 void ofNoFill();
+// True while shapes are filled.
+bool ofGetFill();
 
 // Outlines drawn while smoothing is on use smoothed, alpha-blended lines.
 void ofEnableSmoothing();
@@ -93,6 +115,11 @@ void ofSetCircleResolution(int resolution);
 // One circle of the given radius centred at (x, y), filled or outlined, in the current colour:
 // a single client-array draw of the scaled table. Allocates nothing.
 void ofCircle(float x, float y, float radius);
+
+// The unit-circle table that circles and ellipses are drawn from: count points, x then y each,
+// the first at angle 0. Builds the 22-point table first when none exists yet, as the first circle
+// does. The points stay valid until the next ofSetCircleResolution that changes the number.
+const float* ofGetCirclePoints(int& count);
 
 // Saves the colour-buffer and enable attributes, then turns on smoothed, blended lines. ofCircle
 // pairs it with glPopAttrib when it draws a smoothed outline.

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+
 #include "AllocCounter.h"
 #include "FakeClock.h"
 #include "GlWindow.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
+#include "ofDrawingStyle.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofShapes.h"
+#include "ofTransforms.h"
 #include "testApp.h"
 
 namespace {
@@ -134,6 +139,64 @@ TEST(DemoFrame, AllocatesAtMostItsStatusText) {
     allocs::Scope frames;
     for (int i = 0; i < 1000; ++i) ofAppGlutWindow::display();
     EXPECT_LE(frames.made(), 1000) << "at most one allocation a frame";
+    ofAppGlutWindow::startApp(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A sketch that draws every kind of shape, filled and outlined, a 100-vertex polygon and a
+// concave one, inside pushed and popped matrices and styles.
+class ShapesSketch : public ofBaseApp {
+public:
+    void draw() override {
+        ofPushStyle();
+        ofPushMatrix();
+        ofTranslate(100, 100);
+        ofRotate(static_cast<float>(ofGetFrameNum()));
+        ofScale(1.5f, 1.5f);
+        ofEnableAlphaBlending();
+        ofSetColor(ofColor::fromHsb(static_cast<float>(ofGetFrameNum() % 255), 200, 200, 128));
+        for (const bool fill : {true, false}) {
+            fill ? ofFill() : ofNoFill();
+            ofSetRectMode(fill ? OF_RECTMODE_CENTER : OF_RECTMODE_CORNER);
+            ofSetLineWidth(fill ? 1.0f : 3.0f);
+            ofRect(10, 10, 40, 30);
+            ofLine(0, 0, 80, 60);
+            ofTriangle(0, 0, 50, 10, 20, 40);
+            ofEllipse(60, 60, 50, 30);
+            ofBeginShape();
+            for (int i = 0; i < 100; ++i) {
+                const float angle = 6.2831853f * static_cast<float>(i) / 100.0f;
+                ofVertex(200 + 50 * std::cos(angle), 200 + 50 * std::sin(angle));
+            }
+            ofEndShape(true);
+            ofBeginShape();  // concave: tessellated
+            ofVertex(300, 300);
+            ofVertex(400, 340);
+            ofVertex(300, 380);
+            ofVertex(330, 340);
+            ofEndShape(true);
+        }
+        ofPopMatrix();
+        ofPopStyle();
+        ofSetHexColor(0x000000);
+    }
+};
+
+// The tessellator's own mesh lives inside libGLU, whose allocations the counter does not see
+// (it counts the runtime's and the C++ library's); everything the runtime keeps for shapes,
+// the tessellated triangles included, is counted.
+TEST(ShapesFrame, DrawingEveryShapeAndBothStacksAllocatesNothingOnceWarm) {
+    ofAppGlutWindow& window = glwindow::open();
+    window.initializeWindow();
+    ShapesSketch sketch;
+    ofAppGlutWindow::startApp(&sketch);
+    for (int i = 0; i < 10; ++i) ofAppGlutWindow::display();
+    allocs::Scope scope;
+    for (int i = 0; i < 1000; ++i) ofAppGlutWindow::display();
+    EXPECT_EQ(scope.made(), 0);
     ofAppGlutWindow::startApp(nullptr);
 }
 

@@ -29,9 +29,12 @@
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofBitmapFont.h"
+#include "ofDrawingStyle.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
+#include "ofShapes.h"
+#include "ofTransforms.h"
 #include "ofUtils.h"
 
 namespace {
@@ -390,6 +393,152 @@ Row randomRow(std::string name, float a, float b, Expect expect, int draws) {
             }};
 }
 
+// ---- Shapes, transforms and styles -------------------------------------------------------------
+
+// An ordinary frame of every kind of shape, drawn before and after a hostile row: it must come
+// out the same, so nothing the hostile calls left behind (storage, matrices, style, GL state)
+// has been damaged.
+void ordinaryShapes() {
+    ofRect(100, 100, 40, 30);
+    ofLine(200, 100, 300, 160);
+    ofTriangle(350, 100, 420, 180, 330, 170);
+    ofEllipse(500, 140, 80, 50);
+    // A concave arrow head, for the tessellator.
+    ofBeginShape();
+    ofVertex(600, 100);
+    ofVertex(700, 140);
+    ofVertex(600, 180);
+    ofVertex(630, 140);
+    ofEndShape(true);
+}
+
+// The style the rows start from and must leave: filled, corner mode, odd winding, width 1, no
+// blending or smoothing, 22-point circles.
+void plainStyle() {
+    ofFill();
+    ofSetRectMode(OF_RECTMODE_CORNER);
+    ofSetPolyMode(OF_POLY_WINDING_ODD);
+    ofSetLineWidth(1.0f);
+    ofDisableAlphaBlending();
+    ofDisableSmoothing();
+    ofSetCircleResolution(22);
+}
+
+GLint glInt(GLenum name) { return glInts(name, 1)[0]; }
+
+int warningsIn(const std::string& log) {
+    int n = 0;
+    for (size_t at = log.find("OF_WARNING: "); at != std::string::npos;
+         at = log.find("OF_WARNING: ", at + 1))
+        ++n;
+    return n;
+}
+
+// Runs hostile calls between two ordinary frames; expect looks at what the hostile calls drew.
+// Both fill modes, and outlines smoothed, since each takes its own path to GL.
+// refused: the runtime itself draws nothing, so GL assembles no primitive at all.
+Row shapeRow(std::string name, const std::function<void()>& hostile, const std::string& result,
+             const std::function<void(const glwindow::Image&)>& expect, bool refused = false) {
+    return {std::move(name),
+            "no crash, no GL error, the stacks as they were, the next frame as before; " + result +
+                (refused ? " (nothing reaches GL)" : ""),
+            [=] {
+                plainStyle();
+                const glwindow::Image before = drawn(ordinaryShapes);
+                ASSERT_GT(ink(before), 0);
+                for (const bool outline : {false, true}) {
+                    SCOPED_TRACE(outline ? "smoothed outlines" : "filled");
+                    outline ? ofNoFill() : ofFill();
+                    outline ? ofEnableSmoothing() : ofDisableSmoothing();
+                    const GLint attribs = glInt(GL_ATTRIB_STACK_DEPTH);
+                    const GLint matrices = glInt(GL_MODELVIEW_STACK_DEPTH);
+                    GLuint primitives = 0;
+                    const glwindow::Image image =
+                        drawn([&] { primitives = glwindow::primitivesDrawn(hostile); });
+                    if (refused) {
+                        EXPECT_EQ(primitives, 0u);
+                    }
+                    EXPECT_EQ(glInt(GL_ATTRIB_STACK_DEPTH), attribs);
+                    EXPECT_EQ(glInt(GL_MODELVIEW_STACK_DEPTH), matrices);
+                    EXPECT_EQ(glErrors(), std::vector<GLenum>{});
+                    if (!outline) expect(image);
+                }
+                plainStyle();
+                EXPECT_TRUE(sameImage(drawn(ordinaryShapes), before));
+            }};
+}
+
+// Calls that are caught before GL and each log one warning: warnings lines, the modelview matrix
+// and the style unchanged afterwards, and the next frame as before.
+Row guardRow(std::string name, const std::function<void()>& calls, int warnings,
+             const std::string& result) {
+    return {std::move(name),
+            "no crash, no GL error; " + std::to_string(warnings) + " OF_WARNING line(s); " +
+                result + "; the next frame as before",
+            [=] {
+                plainStyle();
+                const glwindow::Image before = drawn(ordinaryShapes);
+                startFrame();
+                ofTranslate(5, 7);
+                const std::vector<double> matrix = glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16);
+                const std::vector<float> colour = glFloats(GL_CURRENT_COLOR, 4);
+                ::testing::internal::CaptureStdout();
+                calls();
+                const std::string log = ::testing::internal::GetCapturedStdout();
+                EXPECT_EQ(warningsIn(log), warnings) << log.substr(0, 400);
+                EXPECT_EQ(glErrors(), std::vector<GLenum>{});
+                EXPECT_EQ(glInt(GL_MODELVIEW_STACK_DEPTH), 1);
+                EXPECT_EQ(glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16), matrix);
+                EXPECT_EQ(glFloats(GL_CURRENT_COLOR, 4), colour);
+                EXPECT_TRUE(currentStyle.bFill);
+                EXPECT_EQ(currentStyle.lineWidth, 1.0f);
+                EXPECT_EQ(currentStyle.rectMode, OF_RECTMODE_CORNER);
+                EXPECT_TRUE(sameImage(drawn(ordinaryShapes), before));
+            }};
+}
+
+// A line width far outside GL's range: clamped into it, no GL error, lines still drawn.
+Row lineWidthRow(std::string name, float width, const std::string& result, bool toMaximum) {
+    return {std::move(name), "no GL error; " + result, [=] {
+                const std::vector<float> aliased = glFloats(GL_ALIASED_LINE_WIDTH_RANGE, 2);
+                const std::vector<float> smooth = glFloats(GL_SMOOTH_LINE_WIDTH_RANGE, 2);
+                const float lowest = std::min(aliased[0], smooth[0]);
+                const float highest = std::max(aliased[1], smooth[1]);
+                ofSetLineWidth(3.0f);
+                ofSetLineWidth(width);
+                const float expected = std::isnan(width) ? 3.0f : toMaximum ? highest : lowest;
+                EXPECT_EQ(currentStyle.lineWidth, expected);
+                EXPECT_EQ(glFloats(GL_LINE_WIDTH, 1)[0], expected);
+                EXPECT_EQ(glErrors(), std::vector<GLenum>{});
+                const glwindow::Image image = drawn([] { ofLine(100, 100.5f, 300, 100.5f); });
+                EXPECT_GE(ink(image), 200);
+                ofSetLineWidth(1.0f);
+            }};
+}
+
+// A convex polygon of n vertices round (512, 384), radius 300.
+void roundPolygon(int n) {
+    ofBeginShape();
+    for (int i = 0; i < n; ++i) {
+        const double angle = 2 * M_PI * i / n;
+        ofVertex(static_cast<float>(512 + 300 * std::cos(angle)),
+                 static_cast<float>(384 + 300 * std::sin(angle)));
+    }
+    ofEndShape(true);
+}
+
+// A comb of n vertices: teeth between y = 200 and 300 along x = 100..900, its back along
+// y = 500. Concave, so the tessellator cuts it; its area is 800 x 250.
+void comb(int n) {
+    ofBeginShape();
+    const int teeth = n - 2;
+    for (int i = 0; i < teeth; ++i)
+        ofVertex(static_cast<float>(100 + 800.0 * i / (teeth - 1)), i % 2 ? 300.0f : 200.0f);
+    ofVertex(900, 500);
+    ofVertex(100, 500);
+    ofEndShape(true);
+}
+
 std::vector<Row> rows() {
     std::vector<Row> table;
 
@@ -519,6 +668,247 @@ std::vector<Row> rows() {
     table.push_back(setupScreenRow("SetupScreenZeroWidth", 0, kHeight));
     table.push_back(setupScreenRow("SetupScreenZeroHeight", kWidth, 0));
     table.push_back(setupScreenRow("SetupScreenNegativeSize", INT_MIN, -1));
+
+    // ---- Shapes at non-finite, overflowing, zero, negative and huge values ----
+    const float kMax = FLT_MAX;
+    const auto sameAs = [](const std::function<void()>& plain) {
+        return [plain](const glwindow::Image& image) {
+            const glwindow::Image expected = drawn(plain);
+            EXPECT_GT(ink(expected), 0);
+            EXPECT_TRUE(sameImage(image, expected));
+        };
+    };
+    const std::string nothingDrawn = "nothing drawn";
+    const std::string atThisScale = "what GL draws at this scale is unspecified";
+    table.push_back(shapeRow(
+        "RectWithNanCorner", [] { ofRect(kNan, 10, 10, 10); }, nothingDrawn, nothing, true));
+    table.push_back(shapeRow(
+        "RectWithNanSize", [] { ofRect(10, 10, 10, kNan); }, nothingDrawn, nothing, true));
+    table.push_back(shapeRow(
+        "RectWithInfiniteSize", [] { ofRect(10, 10, kInf, 10); }, nothingDrawn, nothing, true));
+    table.push_back(shapeRow(
+        "RectWithMinusInfiniteCorner", [] { ofRect(-kInf, 10, 10, 10); }, nothingDrawn, nothing,
+        true));
+    table.push_back(shapeRow(
+        "RectWhoseFarCornerOverflows", [=] { ofRect(kMax, 10, kMax, 10); },
+        nothingDrawn + ": the far corner is infinite", nothing, true));
+    table.push_back(shapeRow(
+        "CentredRectWithInfiniteSize",
+        [] {
+            ofSetRectMode(OF_RECTMODE_CENTER);
+            ofRect(512, 384, kInf, kInf);
+            ofSetRectMode(OF_RECTMODE_CORNER);
+        },
+        nothingDrawn, nothing, true));
+    table.push_back(shapeRow(
+        "RectWithHugeSize", [] { ofRect(512, 384, 1e30f, 1e30f); }, atThisScale, unspecified));
+    table.push_back(shapeRow(
+        "RectWithMaximalSize", [=] { ofRect(-kMax / 2, -kMax / 2, kMax, kMax); }, atThisScale,
+        unspecified));
+    table.push_back(shapeRow(
+        "RectCoveringTheWindow", [] { ofRect(-1e6f, -1e6f, 2e6f, 2e6f); },
+        "the whole window inked (outlined: nothing inside it)",
+        [](const glwindow::Image& image) { EXPECT_EQ(image.count(kBlack), kWidth * kHeight); }));
+    table.push_back(shapeRow(
+        "RectOfZeroSize", [] { ofRect(512, 384, 0, 0); }, nothingDrawn + " when filled", nothing));
+    table.push_back(shapeRow(
+        "RectOfNegativeSize", [] { ofRect(552, 414, -40, -30); },
+        "the rect of positive size mirrored onto the same pixels",
+        sameAs([] { ofRect(512, 384, 40, 30); })));
+    table.push_back(shapeRow(
+        "RectModeOutOfRange",
+        [] {
+            ofSetRectMode(12345);
+            ofRect(512, 384, 40, 30);
+        },
+        "the mode ignored: the rect drawn by its corner",
+        sameAs([] { ofRect(512, 384, 40, 30); })));
+    table.push_back(shapeRow(
+        "LineWithNanEnd", [] { ofLine(10, 10, kNan, 20); }, nothingDrawn, nothing, true));
+    table.push_back(shapeRow(
+        "LineWithInfiniteEnds", [] { ofLine(-kInf, 10, kInf, 20); }, nothingDrawn, nothing, true));
+    table.push_back(shapeRow(
+        "LineOfHugeLength", [] { ofLine(-1e30f, 384, 1e30f, 384); }, atThisScale, unspecified));
+    table.push_back(shapeRow(
+        "LineOfZeroLength", [] { ofLine(512, 384, 512, 384); },
+        "no GL error (what GL lights for it is its own)", unspecified));
+    table.push_back(shapeRow(
+        "TriangleWithNanCorner", [] { ofTriangle(10, 10, 100, kNan, 50, 90); }, nothingDrawn,
+        nothing, true));
+    table.push_back(shapeRow(
+        "TriangleWithInfiniteCorner", [] { ofTriangle(10, 10, kInf, 10, 50, 90); }, nothingDrawn,
+        nothing, true));
+    table.push_back(shapeRow(
+        "TriangleWithHugeCorners", [] { ofTriangle(-1e30f, -1e30f, 1e30f, -1e30f, 0, 1e30f); },
+        atThisScale, unspecified));
+    table.push_back(shapeRow(
+        "EllipseWithNanSize", [] { ofEllipse(512, 384, kNan, 20); }, nothingDrawn, nothing, true));
+    table.push_back(shapeRow(
+        "EllipseWithInfiniteSize", [] { ofEllipse(512, 384, 20, -kInf); }, nothingDrawn, nothing,
+        true));
+    table.push_back(shapeRow(
+        "EllipseWithNanCentre", [] { ofEllipse(kNan, kNan, 20, 20); }, nothingDrawn, nothing,
+        true));
+    table.push_back(shapeRow(
+        "EllipseWhoseRimOverflows", [=] { ofEllipse(kMax, 0, kMax, 10); },
+        nothingDrawn + ": points of its rim would be infinite", nothing, true));
+    table.push_back(shapeRow(
+        "EllipseOfNegativeSize", [] { ofEllipse(512, 384, -80, -50); },
+        "the same pixels as the positive size (the 22-gon is point-symmetric)",
+        sameAs([] { ofEllipse(512, 384, 80, 50); })));
+    table.push_back(shapeRow(
+        "EllipseOfZeroSize", [] { ofEllipse(512, 384, 0, 0); }, nothingDrawn + " when filled",
+        nothing));
+    table.push_back(shapeRow(
+        "EllipseWithHugeSize", [] { ofEllipse(512, 384, 1e30f, 1e30f); }, atThisScale,
+        unspecified));
+    table.push_back(shapeRow(
+        "PolygonWithANanVertex",
+        [] {
+            ofBeginShape();
+            ofVertex(100, 100);
+            ofVertex(200, 100);
+            ofVertex(kNan, 150);
+            ofVertex(100, 200);
+            ofEndShape(true);
+        },
+        nothingDrawn + ", the whole polygon", nothing, true));
+    table.push_back(shapeRow(
+        "PolygonWithAnInfiniteVertex",
+        [] {
+            ofBeginShape();
+            ofVertex(100, 100);
+            ofVertex(200, 100);
+            ofVertex(150, 150);  // concave: for the tessellator
+            ofVertex(200, -kInf);
+            ofVertex(100, 200);
+            ofEndShape(true);
+        },
+        nothingDrawn + ", the whole polygon", nothing, true));
+    table.push_back(shapeRow(
+        "PolygonWithHugeVertices",
+        [] {
+            ofBeginShape();
+            ofVertex(-1e30f, -1e30f);
+            ofVertex(1e30f, -1e30f);
+            ofVertex(0, 0);  // concave: for the tessellator
+            ofVertex(1e30f, 1e30f);
+            ofVertex(-1e30f, 1e30f);
+            ofEndShape(true);
+        },
+        atThisScale, unspecified));
+    table.push_back(shapeRow(
+        "PolygonOfOnePointRepeated",
+        [] {
+            ofBeginShape();
+            for (int i = 0; i < 50; ++i) ofVertex(512, 384);
+            ofEndShape(true);
+        },
+        nothingDrawn + " when filled", nothing));
+    table.push_back(shapeRow(
+        "PolygonWindingRuleOutOfRange",
+        [] {
+            ofSetPolyMode(-1);
+            ofSetPolyMode(GL_TRIANGLES);
+            comb(12);
+        },
+        "the rule ignored: filled by the odd rule", sameAs([] { comb(12); })));
+    table.push_back(shapeRow(
+        "ConvexPolygonOf100000Vertices", [] { roundPolygon(100000); },
+        "its storage grown: a disc of radius 300",
+        [](const glwindow::Image& image) {
+            EXPECT_NEAR(image.count(kBlack), M_PI * 300 * 300, 2 * M_PI * 300 / 8);
+        }));
+    table.push_back(shapeRow(
+        "ConcavePolygonOf100000Vertices", [] { comb(100000); },
+        "its storage grown and tessellated: the comb's 200 000 pixels",
+        [](const glwindow::Image& image) { EXPECT_NEAR(image.count(kBlack), 800 * 250, 800); }));
+
+    // ---- Line widths outside GL's range ----
+    table.push_back(lineWidthRow("LineWidthZero", 0.0f, "GL's lowest width", false));
+    table.push_back(lineWidthRow("LineWidthNegative", -5.0f, "GL's lowest width", false));
+    table.push_back(lineWidthRow("LineWidthMinusInfinity", -kInf, "GL's lowest width", false));
+    table.push_back(lineWidthRow("LineWidthHuge", 1e30f, "GL's highest width", true));
+    table.push_back(lineWidthRow("LineWidthInfinity", kInf, "GL's highest width", true));
+    table.push_back(lineWidthRow("LineWidthNan", kNan, "ignored: the width before", true));
+
+    // ---- Unbalanced and overflowing matrix and style stacks, non-finite transforms ----
+    table.push_back(guardRow(
+        "AThousandUnbalancedMatrixPops",
+        [] {
+            for (int i = 0; i < 1000; ++i) ofPopMatrix();
+        },
+        1000, "the matrix unchanged"));
+    table.push_back(
+        {"AThousandMatrixPushes",
+         "pushes up to GL's stack depth succeed, each one past it logs one OF_WARNING and "
+         "changes nothing, no GL error; popping them all restores the matrix",
+         [] {
+             startFrame();
+             const std::vector<double> matrix = glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16);
+             const GLint max = glInt(GL_MAX_MODELVIEW_STACK_DEPTH);
+             ::testing::internal::CaptureStdout();
+             for (int i = 0; i < 1000; ++i) {
+                 ofPushMatrix();
+                 ofTranslate(1, 1);
+             }
+             const std::string log = ::testing::internal::GetCapturedStdout();
+             EXPECT_EQ(warningsIn(log), 1000 - (max - 1));
+             EXPECT_EQ(glInt(GL_MODELVIEW_STACK_DEPTH), max);
+             EXPECT_EQ(glErrors(), std::vector<GLenum>{});
+             for (int i = 0; i < max - 1; ++i) ofPopMatrix();
+             EXPECT_EQ(glInt(GL_MODELVIEW_STACK_DEPTH), 1);
+             EXPECT_EQ(glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16), matrix);
+         }});
+    table.push_back(guardRow(
+        "AThousandUnbalancedStylePops",
+        [] {
+            for (int i = 0; i < 1000; ++i) ofPopStyle();
+        },
+        1000, "the style unchanged"));
+    table.push_back(guardRow(
+        "AThousandStylePushes",
+        [] {
+            for (int i = 0; i < 1000; ++i) ofPushStyle();
+            ofSetColor(255, 0, 0);
+            ofNoFill();
+            ofSetLineWidth(9);
+            for (int i = 0; i < OF_MAX_STYLE_HISTORY; ++i) ofPopStyle();
+        },
+        1000 - OF_MAX_STYLE_HISTORY, "the first 32 saved; popping them restores the style"));
+    table.push_back(guardRow(
+        "NonFiniteTransforms",
+        [] {
+            ofTranslate(kNan, 0);
+            ofTranslate(0, kInf, 0);
+            ofRotate(kNan);
+            ofRotate(90, kInf, 0, 0);
+            ofScale(-kInf, 1);
+            ofScale(1, 1, kNan);
+        },
+        6, "the matrix unchanged"));
+
+    // ---- Colour records and HSB at non-finite values ----
+    table.push_back(
+        {"ColourRecordsAndHsbWithNonFiniteValues",
+         "NaN counts as 0 and infinities clamp: GL never gets NaN, the window clears to a real "
+         "colour",
+         [] {
+             ofSetColor(ofColor(kNan, kInf, -kInf, kNan));
+             EXPECT_EQ(glFloats(GL_CURRENT_COLOR, 4), (std::vector<float>{0, 1, 0, 0}));
+             const ofColor hsb = ofColor::fromHsb(kInf, kNan, kInf, -kInf);
+             EXPECT_EQ(hsb.r, 255.0f);
+             EXPECT_EQ(hsb.g, 255.0f);
+             EXPECT_EQ(hsb.b, 255.0f);
+             EXPECT_EQ(hsb.a, 0.0f);
+             startFrame();
+             ofSetBackgroundAuto(false);
+             ofBackground(ofColor(kInf, kNan, -kInf, kInf));
+             EXPECT_EQ(glwindow::read(0, 0, kWidth, kHeight).count(0xFF0000), kWidth * kHeight);
+             ofSetBackgroundAuto(true);
+             ofBackground(200, 200, 200);
+             ofSetColor(255, 255, 255);
+         }});
 
     // ---- Colours and backgrounds at the ends of int ----
     table.push_back(colourRow("SetColorIntMin", INT_MIN, 0.0f));

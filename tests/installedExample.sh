@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
-# Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketch against it
-# (through the CMake package, and once more through pkg-config), then runs it on a private
-# virtual display and checks that its snapshot is a real picture.
+# Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketches against it
+# (orbits through the CMake package and once more through pkg-config, grid through the CMake
+# package), then runs each on a private virtual display and checks that its snapshot is a real
+# picture.
 set -euo pipefail
 (($# == 2)) || { echo "usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR" >&2; exit 2; }
 build=$1
@@ -27,3 +28,15 @@ colours=$(convert "$work/orbits.png" -format '%k' info:)
 echo "snapshot $size with $colours colours"
 [[ $size == 640x480 ]] || { echo "unexpected snapshot size $size" >&2; exit 1; }
 ((colours > 10)) || { echo "the snapshot is nearly blank" >&2; exit 1; }
+
+# The shapes example: rectangles, lines, transforms, styles and blending from the installed headers.
+cmake -S "$source/examples/grid" -B "$work/grid" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/grid" >/dev/null
+echo "built with the CMake package: $work/grid/grid"
+env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/grid.png" "$work/grid/grid"
+size=$(identify -format '%wx%h' "$work/grid.png")
+colours=$(convert "$work/grid.png" -format '%k' info:)
+echo "snapshot $size with $colours colours"
+[[ $size == 800x600 ]] || { echo "unexpected snapshot size $size" >&2; exit 1; }
+# Translucent squares over lines over the background blend into many colours.
+((colours > 100)) || { echo "the grid snapshot has only $colours colours" >&2; exit 1; }

@@ -312,7 +312,101 @@ TEST_F(Drawing, SetColorClampsEachComponentAndMirrorsItInTheStyle) {
     }
 }
 
+TEST_F(Drawing, ColourRecordsGreysAndHexSetTheColourClamped) {
+    struct Case {
+        const char* name;
+        void (*set)();
+        float style[4];  // what the style must hold, 0..255; GL holds it / 255
+    };
+    const Case cases[] = {
+        {"record", [] { ofSetColor(ofColor(10, 20, 30, 40)); }, {10, 20, 30, 40}},
+        {"record, fractional",
+         [] { ofSetColor(ofColor(12.5f, 0.25f, 254.75f)); },
+         {12.5f, 0.25f, 254.75f, 255}},
+        {"record, out of range",
+         [] { ofSetColor(ofColor(-1, 300, 1e30f, -1e30f)); },
+         {0, 255, 255, 0}},
+        {"record with NaN",
+         [] {
+             const float nan = std::numeric_limits<float>::quiet_NaN();
+             ofSetColor(ofColor(nan, 5, nan, nan));
+         },
+         {0, 5, 0, 0}},
+        {"grey", [] { ofSetColor(77); }, {77, 77, 77, 255}},
+        {"grey, out of range", [] { ofSetColor(-5); }, {0, 0, 0, 255}},
+        {"hex", [] { ofSetHexColor(0x12AB7F); }, {0x12, 0xAB, 0x7F, 255}},
+        {"hex, high bits ignored",
+         [] { ofSetHexColor(static_cast<int>(0xFF00FF80)); },
+         {0x00, 0xFF, 0x80, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofSetColor(9, 9, 9, 3);
+        c.set();
+        const std::vector<float> gl = floats(GL_CURRENT_COLOR, 4);
+        const float style[4] = {currentStyle.color.r, currentStyle.color.g, currentStyle.color.b,
+                                currentStyle.color.a};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(style[i], c.style[i]) << "style component " << i;
+            EXPECT_FLOAT_EQ(gl[i], c.style[i] / 255.0f) << "GL component " << i;
+        }
+    }
+}
+
+TEST(ColourFromHsb, GoesRoundTheColourCircle) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float h, s, b, a;
+        float rgba[4];
+    };
+    const Case cases[] = {
+        {0, 255, 255, 255, {255, 0, 0, 255}},         // red
+        {42.5f, 255, 255, 255, {255, 255, 0, 255}},   // yellow
+        {85, 255, 255, 255, {0, 255, 0, 255}},        // green
+        {127.5f, 255, 255, 255, {0, 255, 255, 255}},  // cyan
+        {170, 255, 255, 255, {0, 0, 255, 255}},       // blue
+        {212.5f, 255, 255, 255, {255, 0, 255, 255}},  // magenta
+        {255, 255, 255, 255, {255, 0, 0, 255}},       // round to red again
+        {-85, 255, 255, 255, {0, 0, 255, 255}},       // wraps: as 170
+        {85 + 255 * 4, 255, 255, 255, {0, 255, 0, 255}},
+        {21.25f, 255, 255, 100, {255, 127.5f, 0, 100}},  // orange, translucent
+        {100, 0, 200, 255, {200, 200, 200, 255}},        // no saturation: grey
+        {100, 255, 0, 255, {0, 0, 0, 255}},              // no brightness: black
+        {0, 127.5f, 255, 255, {255, 127.5f, 127.5f, 255}},
+        {0, 510, -4, 999, {0, 0, 0, 255}},  // clamped
+        {nan, 255, 255, nan, {255, 0, 0, 0}},
+        {0, nan, nan, 255, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "fromHsb(" << c.h << ", " << c.s << ", " << c.b << ", " << c.a << ")");
+        const ofColor colour = ofColor::fromHsb(c.h, c.s, c.b, c.a);
+        EXPECT_NEAR(colour.r, c.rgba[0], 0.01f);
+        EXPECT_NEAR(colour.g, c.rgba[1], 0.01f);
+        EXPECT_NEAR(colour.b, c.rgba[2], 0.01f);
+        EXPECT_NEAR(colour.a, c.rgba[3], 0.01f);
+    }
+}
+
 // ---- Background ----------------------------------------------------------------------------
+
+TEST_F(Drawing, BackgroundFromARecordIsClampedAndKeepsItsAlpha) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ofSetBackgroundAuto(false);
+    ofBackground(ofColor(51, 300, nan, 102));
+    EXPECT_FLOAT_EQ(bgColor[0], 0.2f);
+    EXPECT_FLOAT_EQ(bgColor[1], 1.0f);
+    EXPECT_EQ(bgColor[2], 0.0f);
+    EXPECT_FLOAT_EQ(bgColor[3], 0.4f);
+    // Without automatic clearing the window is cleared to it at once.
+    const glwindow::Image image = glwindow::readWindow();
+    EXPECT_EQ(image.count(0x33FF00), kWidth * kHeight);
+    ofSetBackgroundAuto(true);
+    ofBackground(ofColor(255, 128, 0));
+    EXPECT_FLOAT_EQ(bgColor[1], 128.0f / 255.0f);
+    EXPECT_EQ(bgColor[3], 1.0f);
+    EXPECT_EQ(glwindow::readWindow().count(0x33FF00), kWidth * kHeight) << "stored only";
+}
 
 TEST_F(Drawing, BackgroundWithAutomaticClearingIsOnlyStoredUnclamped) {
     struct Case {

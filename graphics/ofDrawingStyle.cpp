@@ -1,0 +1,104 @@
+#include "ofDrawingStyle.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "ofGraphics.h"
+#include "ofShapes.h"
+#include "ofUtils.h"
+
+// ---- State ----------------------------------------------------------------------------------
+
+namespace {
+
+// The line widths GL accepts, asked once: the lowest and highest of its aliased and smoothed
+// ranges.
+bool bLineWidthRangeKnown = false;
+float minLineWidth = 1.0f;
+float maxLineWidth = 1.0f;
+
+// A saved style, with the colour and blend function GL held: the style's colour is on the 0..255
+// scale, and taking it back to 0..1 need not give the very float GL had; and the blend function
+// set while blending was on stays in GL after it is switched off.
+struct SavedStyle {
+    ofStyle style;
+    float glColor[4];
+    GLint blendSource;
+    GLint blendDestination;
+};
+SavedStyle styleHistory[OF_MAX_STYLE_HISTORY];
+int nSavedStyles = 0;
+
+void askLineWidthRange() {
+    GLfloat aliased[2] = {1.0f, 1.0f}, smooth[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, aliased);
+    glGetFloatv(GL_SMOOTH_LINE_WIDTH_RANGE, smooth);
+    minLineWidth = std::fmin(aliased[0], smooth[0]);
+    maxLineWidth = std::fmax(aliased[1], smooth[1]);
+    // glLineWidth rejects widths of 0 or less, whatever a range says.
+    if (!(minLineWidth > 0.0f)) minLineWidth = 1.0f;
+    if (!(maxLineWidth >= minLineWidth)) maxLineWidth = minLineWidth;
+    bLineWidthRangeKnown = true;
+}
+
+}  // namespace
+
+// ---- Line width and blending ----------------------------------------------------------------
+
+void ofSetLineWidth(float width) {
+    if (std::isnan(width)) return;
+    if (!bLineWidthRangeKnown) askLineWidthRange();
+    const float clamped = std::fmin(std::fmax(width, minLineWidth), maxLineWidth);
+    glLineWidth(clamped);
+    currentStyle.lineWidth = clamped;
+}
+
+void ofEnableAlphaBlending() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    currentStyle.bBlending = true;
+}
+
+void ofDisableAlphaBlending() {
+    glDisable(GL_BLEND);
+    currentStyle.bBlending = false;
+}
+
+// ---- The style stack ------------------------------------------------------------------------
+
+void ofPushStyle() {
+    if (nSavedStyles >= OF_MAX_STYLE_HISTORY) {
+        ofLog(OF_WARNING, "ofPushStyle: %d styles are saved already; this one is not",
+              OF_MAX_STYLE_HISTORY);
+        return;
+    }
+    SavedStyle& saved = styleHistory[nSavedStyles++];
+    saved.style = currentStyle;
+    glGetFloatv(GL_CURRENT_COLOR, saved.glColor);
+    glGetIntegerv(GL_BLEND_SRC, &saved.blendSource);
+    glGetIntegerv(GL_BLEND_DST, &saved.blendDestination);
+}
+
+void ofPopStyle() {
+    if (nSavedStyles == 0) {
+        ofLog(OF_WARNING, "ofPopStyle: no style was saved by ofPushStyle; the style is unchanged");
+        return;
+    }
+    const SavedStyle& saved = styleHistory[--nSavedStyles];
+    const ofStyle& style = saved.style;
+    glColor4fv(saved.glColor);
+    currentStyle.color = style.color;
+    style.bFill ? ofFill() : ofNoFill();
+    ofSetLineWidth(style.lineWidth);
+    ofSetRectMode(style.rectMode);
+    ofSetPolyMode(style.windingMode);
+    style.bSmoothing ? ofEnableSmoothing() : ofDisableSmoothing();
+    style.bBlending ? ofEnableAlphaBlending() : ofDisableAlphaBlending();
+    glBlendFunc(static_cast<GLenum>(saved.blendSource),
+                static_cast<GLenum>(saved.blendDestination));
+    // Rebuilding the table costs trigonometry: only when the resolution differs.
+    if (style.circleResolution != currentStyle.circleResolution) {
+        ofSetCircleResolution(style.circleResolution);
+    }
+}

@@ -1,0 +1,281 @@
+#include "ofShapes.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "ofGraphics.h"
+
+// ---- State ----------------------------------------------------------------------------------
+
+namespace {
+
+// Two floats a point with no gap, so that every table below is a ready vertex array.
+struct ShapePoint {
+    float x;
+    float y;
+};
+static_assert(sizeof(ShapePoint) == 2 * sizeof(float), "a vertex array of two floats a point");
+
+int rectMode = OF_RECTMODE_CORNER;
+int windingRule = OF_POLY_WINDING_ODD;
+
+// The corners of the rectangle, line or triangle being drawn.
+ShapePoint corners[4];
+// The unit-circle table scaled for the ellipse being drawn.
+ShapePoint ellipsePts[OF_CIRCLE_POINTS_MAX];
+
+// The polygon being built. Reserved on the first ofBeginShape; a larger polygon grows the storage
+// once and it stays grown, so the steady state allocates nothing.
+constexpr size_t kShapeReserve = 1024;
+std::vector<ShapePoint> shapePts;
+bool bShapeFinite = true;  // no vertex of the polygon was NaN or infinite
+
+// What GLU's tessellator works on and gives back: the polygon's vertices in doubles (it takes
+// three coordinates each and keeps pointers to them until the polygon ends), the vertices it
+// makes where edges cross, and the triangles it cuts, ready to draw.
+GLUtesselator* tess = nullptr;
+std::vector<GLdouble> tessCoords;
+std::vector<ShapePoint> crossingPts;
+std::vector<ShapePoint> tessTriangles;
+bool bTessFailed = false;
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+bool finite(const ShapePoint* points, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
+    return true;
+}
+
+// One client-array draw. Outlines are smoothed while smoothing is on, as circles are; smoothed
+// says whether this draw is one that smoothing applies to.
+void drawPoints(const ShapePoint* points, int count, GLenum mode, bool smoothed) {
+    const bool smoothing = smoothed && bSmoothHinted;
+    if (smoothing) startSmoothing();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, points);
+    glDrawArrays(mode, 0, count);
+    if (smoothing) glPopAttrib();
+}
+
+// A closed shape: a fan filled, a loop outlined.
+void drawClosed(const ShapePoint* points, int count) {
+    if (!finite(points, count)) return;
+    const bool fill = ofGetFill();
+    drawPoints(points, count, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
+}
+
+// ---- Convexity ------------------------------------------------------------------------------
+
+// A contour is convex when no two corners turn opposite ways, none doubles back, and the edge
+// directions go round exactly once, which, with every turn the same way, is when the sign of the
+// edges' dx changes at most twice round the loop: a star turns one way but goes round twice.
+// In double precision, where the differences and products of float coordinates are exact, so
+// the nearly straight corners of a fine curve keep their sign. Edges of no length (repeated
+// vertices) are passed over. Branch-free in the loop, which runs for every vertex of every
+// filled polygon.
+bool convex(const ShapePoint* p, int n) {
+    bool left = false, right = false, back = false;
+    int xFlips = 0, firstX = 0, lastX = 0;
+    double prevDx = 0.0, prevDy = 0.0, firstDx = 0.0, firstDy = 0.0;
+    bool moved = false;
+    const auto corner = [&](double dx, double dy) {
+        const double cross = prevDx * dy - prevDy * dx;
+        left |= cross > 0.0;
+        right |= cross < 0.0;
+        back |= cross == 0.0 && prevDx * dx + prevDy * dy < 0.0;
+    };
+    // Edge i runs from the vertex before i to vertex i, the closing edge first.
+    const ShapePoint* a = &p[n - 1];
+    for (const ShapePoint* b = p; b != p + n; a = b++) {
+        const double dx = double{b->x} - a->x, dy = double{b->y} - a->y;
+        corner(dx, dy);  // against no edge yet (0, 0) this finds nothing
+        const int sx = (dx > 0.0) - (dx < 0.0);
+        xFlips += sx != 0 && lastX != 0 && sx != lastX;
+        lastX = sx != 0 ? sx : lastX;
+        firstX = firstX != 0 ? firstX : sx;
+        const bool moves = dx != 0.0 || dy != 0.0;
+        if (moves && !moved) {
+            firstDx = dx;
+            firstDy = dy;
+            moved = true;
+        }
+        prevDx = moves ? dx : prevDx;
+        prevDy = moves ? dy : prevDy;
+    }
+    corner(firstDx, firstDy);  // the corner between the last edge that moves and the first
+    xFlips += lastX != 0 && firstX != 0 && lastX != firstX;
+    return !(left && right) && !back && xFlips <= 2;
+}
+
+// ---- Tessellation ---------------------------------------------------------------------------
+
+// Vertex data for the tessellator: index + 1, so that no vertex is the null pointer (which GLU
+// reads as "no combined vertex made"). Indices past the polygon's are crossing vertices. An index
+// rather than a pointer, because the crossing vertices' storage may grow while GLU works.
+void* vertexData(size_t index) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): never dereferenced, only handed back by GLU
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
+}
+
+void GLAPIENTRY onTessVertex(void* data) {
+    const size_t index = reinterpret_cast<uintptr_t>(data) - 1;
+    tessTriangles.push_back(index < shapePts.size() ? shapePts[index]
+                                                    : crossingPts[index - shapePts.size()]);
+}
+
+void GLAPIENTRY onTessCombine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4],
+                              void** out) {
+    crossingPts.push_back({static_cast<float>(coords[0]), static_cast<float>(coords[1])});
+    *out = vertexData(shapePts.size() + crossingPts.size() - 1);
+}
+
+void GLAPIENTRY onTessError(GLenum /*error*/) { bTessFailed = true; }
+
+// Registering an edge-flag callback makes GLU cut independent triangles only, never fans or
+// strips, so that the whole polygon is one GL_TRIANGLES array.
+void GLAPIENTRY onTessEdgeFlag(GLboolean /*boundary*/) {}
+void GLAPIENTRY onTessBegin(GLenum /*type*/) {}
+void GLAPIENTRY onTessEnd() {}
+
+GLUtesselator* tessellator() {
+    if (tess) return tess;
+    tess = gluNewTess();
+    if (!tess) return nullptr;
+    using Callback = void(GLAPIENTRY*)();
+    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<Callback>(onTessBegin));
+    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<Callback>(onTessVertex));
+    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<Callback>(onTessEnd));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<Callback>(onTessEdgeFlag));
+    gluTessCallback(tess, GLU_TESS_COMBINE, reinterpret_cast<Callback>(onTessCombine));
+    gluTessCallback(tess, GLU_TESS_ERROR, reinterpret_cast<Callback>(onTessError));
+    // Every contour lies in the plane z = 0: naming its normal spares GLU from computing one
+    // and fixes the sense in which the winding rules count.
+    gluTessNormal(tess, 0.0, 0.0, 1.0);
+    return tess;
+}
+
+// Cuts the polygon into triangles by the current winding rule; false if GLU could not.
+bool tessellate() {
+    GLUtesselator* t = tessellator();
+    if (!t) return false;
+    const size_t n = shapePts.size();
+    tessCoords.resize(3 * n);  // within the reserve, or grown once for a larger polygon
+    for (size_t i = 0; i < n; ++i) {
+        tessCoords[3 * i] = shapePts[i].x;
+        tessCoords[3 * i + 1] = shapePts[i].y;
+        tessCoords[3 * i + 2] = 0.0;
+    }
+    crossingPts.clear();
+    tessTriangles.clear();
+    bTessFailed = false;
+    gluTessProperty(t, GLU_TESS_WINDING_RULE, windingRule);
+    gluTessBeginPolygon(t, nullptr);
+    gluTessBeginContour(t);
+    for (size_t i = 0; i < n; ++i) gluTessVertex(t, &tessCoords[3 * i], vertexData(i));
+    gluTessEndContour(t);
+    gluTessEndPolygon(t);
+    return !bTessFailed;
+}
+
+void reserveShape() {
+    if (shapePts.capacity() >= kShapeReserve) return;
+    shapePts.reserve(kShapeReserve);
+    tessCoords.reserve(3 * kShapeReserve);
+    crossingPts.reserve(kShapeReserve);
+    tessTriangles.reserve(3 * kShapeReserve);
+}
+
+}  // namespace
+
+// ---- Modes ----------------------------------------------------------------------------------
+
+void ofSetRectMode(int mode) {
+    if (mode != OF_RECTMODE_CORNER && mode != OF_RECTMODE_CENTER) return;
+    rectMode = mode;
+    currentStyle.rectMode = mode;
+}
+
+void ofSetPolyMode(int rule) {
+    if (rule < OF_POLY_WINDING_ODD || rule > OF_POLY_WINDING_ABS_GEQ_TWO) return;
+    windingRule = rule;
+    currentStyle.windingMode = rule;
+}
+
+// ---- Shapes ---------------------------------------------------------------------------------
+
+void ofRect(float x, float y, float w, float h) {
+    if (rectMode == OF_RECTMODE_CENTER) {
+        x -= 0.5f * w;
+        y -= 0.5f * h;
+    }
+    corners[0] = {x, y};
+    corners[1] = {x + w, y};
+    corners[2] = {x + w, y + h};
+    corners[3] = {x, y + h};
+    drawClosed(corners, 4);
+}
+
+void ofLine(float x1, float y1, float x2, float y2) {
+    corners[0] = {x1, y1};
+    corners[1] = {x2, y2};
+    if (!finite(corners, 2)) return;
+    drawPoints(corners, 2, GL_LINES, true);
+}
+
+void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
+    corners[0] = {x1, y1};
+    corners[1] = {x2, y2};
+    corners[2] = {x3, y3};
+    drawClosed(corners, 3);
+}
+
+void ofEllipse(float x, float y, float w, float h) {
+    const float rx = 0.5f * w, ry = 0.5f * h;
+    // Every point lies within |centre| + |radius| of the origin; rounding is monotonic, so if
+    // that sum is finite every scaled point is too.
+    if (!std::isfinite(std::fabs(x) + std::fabs(rx)) ||
+        !std::isfinite(std::fabs(y) + std::fabs(ry)))
+        return;
+    int n = 0;
+    const ShapePoint* unit = reinterpret_cast<const ShapePoint*>(ofGetCirclePoints(n));
+    for (int i = 0; i < n; ++i) {
+        ellipsePts[i].x = rx * unit[i].x + x;
+        ellipsePts[i].y = ry * unit[i].y + y;
+    }
+    const bool fill = ofGetFill();
+    drawPoints(ellipsePts, n, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
+}
+
+// ---- Polygons -------------------------------------------------------------------------------
+
+void ofBeginShape() {
+    reserveShape();
+    shapePts.clear();
+    bShapeFinite = true;
+}
+
+void ofVertex(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) bShapeFinite = false;
+    shapePts.push_back({x, y});
+}
+
+void ofEndShape(bool close) {
+    const int n = static_cast<int>(shapePts.size());
+    if (bShapeFinite && n > 0) {
+        if (!ofGetFill()) {
+            drawPoints(shapePts.data(), n, close ? GL_LINE_LOOP : GL_LINE_STRIP, true);
+        } else if (n >= 3 && convex(shapePts.data(), n)) {
+            drawPoints(shapePts.data(), n, GL_TRIANGLE_FAN, false);
+        } else if (n >= 3 && tessellate()) {
+            drawPoints(tessTriangles.data(), static_cast<int>(tessTriangles.size()), GL_TRIANGLES,
+                       false);
+        }
+    }
+    shapePts.clear();
+    bShapeFinite = true;
+}
