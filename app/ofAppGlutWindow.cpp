@@ -2,13 +2,17 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include <errno.h>
 #include <unistd.h>
 
+#include "ofAppRunner.h"
 #include "ofConstants.h"
+#include "ofExitPath.h"
 #include "ofFrameLoop.h"
 #include "ofGraphics.h"
 #include "ofPlatformX11.h"
@@ -33,15 +37,111 @@ int nonFullScreenY;
 int windowW;                    // current size in pixels, cached at creation and on resize
 int windowH;
 bool bLeavingFullScreen;        // GLUT is leaving full screen; the windowed shape comes next
+int modeInTransit;              // the mode being entered until the geometry shows it; -1: none
+int transitStartMillis;         // elapsed ms when that transition began
+int transitFrames;              // frames since it began
+int maxWindowWidth;             // the largest window the display and GL allow; 0: not known
+int maxWindowHeight;
 // clang-format on
 
-// GLUT keeps a pointer to argv for the life of the process.
-char programName[] = "particles";
+// X keeps window sizes in 16 bits and the server refuses anything above this.
+constexpr int kXMaxWindowSide = 32767;
+// freeglut never draws into a window 1 pixel wide or high.
+constexpr int kMinWindowSide = 2;
+// A window-mode change the geometry never confirms (a window manager that refuses full screen,
+// or grants another size) is given up after this long, so later changes are not held forever.
+constexpr int kTransitMaxMillis = 1000;
+constexpr int kTransitMaxFrames = 600;
+
+// GLUT keeps a pointer to argv for the life of the process; it names the program in its
+// messages, and the window's class is named after it, so it is this program's own name.
+char programName[256];
 char* glutArgv[] = {programName, nullptr};
 
-// Applies a requested window mode; runs at the start of a frame.
-void applyWindowMode() {
-    if (windowMode == OF_FULL_SCREEN) {
+void setProgramName() {
+    const char* name = program_invocation_short_name;
+    snprintf(programName, sizeof programName, "%s", name && *name ? name : "ofruntime");
+}
+
+// ---- Window sizes ----
+
+// The window-system part of the size limit: the screen and X's own limit.
+void limitToScreen() {
+    const int screenWidth = glutGet(GLUT_SCREEN_WIDTH);
+    const int screenHeight = glutGet(GLUT_SCREEN_HEIGHT);
+    maxWindowWidth = screenWidth > 0 ? std::min(screenWidth, kXMaxWindowSide) : kXMaxWindowSide;
+    maxWindowHeight = screenHeight > 0 ? std::min(screenHeight, kXMaxWindowSide) : kXMaxWindowSide;
+}
+
+// The GL part, once a context exists: a drawable larger than the viewport can address is one GL
+// may fail to allocate.
+void limitToViewport() {
+    GLint dims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    if (dims[0] > 0) maxWindowWidth = std::min(maxWindowWidth, static_cast<int>(dims[0]));
+    if (dims[1] > 0) maxWindowHeight = std::min(maxWindowHeight, static_cast<int>(dims[1]));
+}
+
+int clampSide(int side, int largest) {
+    if (largest > 0) side = std::min(side, largest);
+    return std::max(side, kMinWindowSide);
+}
+
+// A size asked of the window system, within what the display allows; warns when it differs.
+void clampRequestedSize(const char* who, int& width, int& height) {
+    const int askedWidth = width;
+    const int askedHeight = height;
+    width = clampSide(width, maxWindowWidth);
+    height = clampSide(height, maxWindowHeight);
+    if (width != askedWidth || height != askedHeight) {
+        ofLog(OF_WARNING, "%s: a window of %dx%d is beyond what this display allows; it is %dx%d",
+              who, askedWidth, askedHeight, width, height);
+    }
+}
+
+// A size the window system delivered. Larger than the display allows: the window system is told
+// the size it may have, and the frame loop uses that. Negative (no window system sends one, a
+// harness might): 0. Below 2 pixels is left alone, as a minimised window reports it.
+void clampDeliveredSize(int& width, int& height) {
+    const int askedWidth = width;
+    const int askedHeight = height;
+    const bool bTooLarge = (maxWindowWidth > 0 && width > maxWindowWidth) ||
+                           (maxWindowHeight > 0 && height > maxWindowHeight);
+    if (maxWindowWidth > 0) width = std::min(width, maxWindowWidth);
+    if (maxWindowHeight > 0) height = std::min(height, maxWindowHeight);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == askedWidth && height == askedHeight) return;
+    ofLog(OF_WARNING, "the window system gave a window of %dx%d; it is %dx%d", askedWidth,
+          askedHeight, width, height);
+    if (bTooLarge)
+        glutReshapeWindow(std::max(width, kMinWindowSide), std::max(height, kMinWindowSide));
+}
+
+// ---- Window modes ----
+// One transition at a time: a change begins at the start of a frame and is done only once the
+// window's geometry shows it (or the window system has had long enough); requests made meanwhile
+// wait for the next frame after that. So a sketch toggling every frame never has GLUT carry out
+// one change on top of another, and the window always ends in the mode last asked for.
+
+bool geometryShows(int mode, int width, int height) {
+    if (mode == OF_FULL_SCREEN)
+        return width == glutGet(GLUT_SCREEN_WIDTH) && height == glutGet(GLUT_SCREEN_HEIGHT);
+    return !bLeavingFullScreen && width == requestedWidth && height == requestedHeight;
+}
+
+void reshapeToWindowed() {
+    glutReshapeWindow(requestedWidth, requestedHeight);
+    // Before the first frame the window is where the window system put it.
+    if (ofFrameLoop::frameNum() > 0) glutPositionWindow(nonFullScreenX, nonFullScreenY);
+    ofPlatformSetSystemUIHidden(false);
+}
+
+void beginTransition(int mode) {
+    modeInTransit = mode;
+    transitStartMillis = ofGetElapsedTimeMillis();
+    transitFrames = 0;
+    if (mode == OF_FULL_SCREEN) {
         bLeavingFullScreen = false;
         // Remember where the window was at the moment of the switch.
         nonFullScreenX = glutGet(GLUT_WINDOW_X);
@@ -51,22 +151,48 @@ void applyWindowMode() {
         // instead of to the origin; with one, the full-screen state puts it there anyway.
         glutPositionWindow(0, 0);
         ofPlatformSetSystemUIHidden(true);
-    } else if (windowMode == OF_WINDOWED) {
-        if (glutGet(GLUT_FULL_SCREEN)) {
-            // GLUT answers a reshape of a full-screen window by restoring the shape the window
-            // had when it entered, not the size asked for. So leave first, and reshape in a
-            // following frame, once GLUT has carried the leave out; the request stays pending.
-            if (!bLeavingFullScreen) glutLeaveFullScreen();
-            bLeavingFullScreen = true;
-            return;
-        }
-        bLeavingFullScreen = false;
-        glutReshapeWindow(requestedWidth, requestedHeight);
-        // Before the first frame the window is where the window system put it.
-        if (ofFrameLoop::frameNum() > 0) glutPositionWindow(nonFullScreenX, nonFullScreenY);
-        ofPlatformSetSystemUIHidden(false);
+        return;
     }
+    if (glutGet(GLUT_FULL_SCREEN)) {
+        // GLUT answers a reshape of a full-screen window by restoring the shape the window had
+        // when it entered, not the size asked for. So leave first, and reshape once GLUT has
+        // carried the leave out.
+        glutLeaveFullScreen();
+        bLeavingFullScreen = true;
+        return;
+    }
+    bLeavingFullScreen = false;
+    const bool bSameSize = glutGet(GLUT_WINDOW_WIDTH) == requestedWidth &&
+                           glutGet(GLUT_WINDOW_HEIGHT) == requestedHeight;
+    reshapeToWindowed();
+    // A reshape to the size the window has already changes no geometry: nothing to wait for.
+    if (bSameSize) modeInTransit = -1;
+}
+
+// Whether the transition under way has finished (or been given up); moves a leave from full
+// screen on to its reshape once GLUT has left.
+bool transitionOver() {
+    ++transitFrames;
+    if (modeInTransit == OF_WINDOWED && bLeavingFullScreen && !glutGet(GLUT_FULL_SCREEN)) {
+        bLeavingFullScreen = false;
+        reshapeToWindowed();
+    } else if (geometryShows(modeInTransit, glutGet(GLUT_WINDOW_WIDTH),
+                             glutGet(GLUT_WINDOW_HEIGHT))) {
+        return true;
+    }
+    const int waited = ofGetElapsedTimeMillis() - transitStartMillis;
+    return waited >= kTransitMaxMillis || transitFrames >= kTransitMaxFrames;
+}
+
+// At the start of a frame: finishes the transition under way, then begins the one asked for.
+void applyWindowMode() {
+    if (modeInTransit != -1) {
+        if (!transitionOver()) return;
+        modeInTransit = -1;
+    }
+    if (!bNewScreenMode) return;
     bNewScreenMode = false;
+    if (windowMode == OF_FULL_SCREEN || windowMode == OF_WINDOWED) beginTransition(windowMode);
 }
 
 void sleepMicros(uint32_t micros) { usleep(static_cast<useconds_t>(micros)); }
@@ -86,6 +212,9 @@ ofAppGlutWindow::ofAppGlutWindow() {
     nonFullScreenX = -1;
     nonFullScreenY = -1;
     bLeavingFullScreen = false;
+    modeInTransit = -1;
+    transitStartMillis = 0;
+    transitFrames = 0;
 }
 
 ofAppGlutWindow::~ofAppGlutWindow() {}
@@ -94,6 +223,7 @@ ofAppGlutWindow::~ofAppGlutWindow() {}
 
 void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     int argc = 1;
+    setProgramName();
     glutInit(&argc, glutArgv);
     if (!displayString.empty()) {
         glutInitDisplayString(displayString.c_str());
@@ -105,8 +235,28 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     bNewScreenMode = true;  // the first frame applies the mode
 
     if (screenMode != OF_GAME_SCREEN) {
+        // Beyond the screen, X's limit or GL's, a window crashes in the first swap or wraps
+        // around; below 2 pixels freeglut substitutes its own default size.
+        limitToScreen();
+        const int askedWidth = width;
+        const int askedHeight = height;
+        width = clampSide(width, maxWindowWidth);
+        height = clampSide(height, maxWindowHeight);
         glutInitWindowSize(width, height);
         glutCreateWindow("");
+        // freeglut gives a window with no title no class: name it after the program.
+        ofPlatformSetWindowClass(programName);
+        limitToViewport();
+        width = clampSide(width, maxWindowWidth);
+        height = clampSide(height, maxWindowHeight);
+        if (width != glutGet(GLUT_WINDOW_WIDTH) || height != glutGet(GLUT_WINDOW_HEIGHT))
+            glutReshapeWindow(width, height);
+        if (width != askedWidth || height != askedHeight) {
+            ofLog(OF_WARNING,
+                  "ofSetupOpenGL: a window of %dx%d is beyond what this display allows; it is "
+                  "%dx%d",
+                  askedWidth, askedHeight, width, height);
+        }
         ofSetupGraphicDefaults();
         // The size the window system granted, which leaving full screen restores.
         requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
@@ -125,34 +275,50 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     windowH = glutGet(GLUT_WINDOW_HEIGHT);
 }
 
+// GLUT calls these, never the callbacks themselves: an exception from the sketch or a listener
+// stops here, before it could unwind through GLUT's C frames, and ends the program cleanly.
 void ofAppGlutWindow::initializeWindow() {
-    glutMouseFunc(mouse_cb);
-    glutMotionFunc(motion_cb);
-    glutPassiveMotionFunc(passive_motion_cb);
-    glutIdleFunc(idle_cb);
-    glutDisplayFunc(display);
-    glutKeyboardFunc(keyboard_cb);
-    glutKeyboardUpFunc(keyboard_up_cb);
-    glutSpecialFunc(special_key_cb);
-    glutSpecialUpFunc(special_key_up_cb);
-    glutReshapeFunc(resize_cb);
+    glutMouseFunc([](int button, int state, int x, int y) {
+        ofCallGuarded(state == GLUT_DOWN ? "mousePressed" : "mouseReleased",
+                      [&] { mouse_cb(button, state, x, y); });
+    });
+    glutMotionFunc([](int x, int y) { ofCallGuarded("mouseDragged", [&] { motion_cb(x, y); }); });
+    glutPassiveMotionFunc(
+        [](int x, int y) { ofCallGuarded("mouseMoved", [&] { passive_motion_cb(x, y); }); });
+    glutIdleFunc([] { ofCallGuarded("update", idle_cb); });
+    glutDisplayFunc([] { ofCallGuarded("draw", display); });
+    glutKeyboardFunc([](unsigned char key, int x, int y) {
+        ofCallGuarded("keyPressed", [&] { keyboard_cb(key, x, y); });
+    });
+    glutKeyboardUpFunc([](unsigned char key, int x, int y) {
+        ofCallGuarded("keyReleased", [&] { keyboard_up_cb(key, x, y); });
+    });
+    glutSpecialFunc([](int key, int x, int y) {
+        ofCallGuarded("keyPressed", [&] { special_key_cb(key, x, y); });
+    });
+    glutSpecialUpFunc([](int key, int x, int y) {
+        ofCallGuarded("keyReleased", [&] { special_key_up_cb(key, x, y); });
+    });
+    glutReshapeFunc([](int width, int height) {
+        ofCallGuarded("windowResized", [&] { resize_cb(width, height); });
+    });
     ofFrameLoop::windowInitialized();
 }
 
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
-    startApp(app);
+    ofCallGuarded("setup", [app] { startApp(app); });
     glutMainLoop();
 }
 
 void ofAppGlutWindow::startApp(ofBaseApp* app) { ofFrameLoop::start(app); }
 
 void ofAppGlutWindow::idle_cb() {
-    ofFrameLoop::idle(sleepMicros);
-    glutPostRedisplay();
+    // While the frame wait goes on, GLUT takes in input and idles again; no frame is drawn.
+    if (ofFrameLoop::idle(sleepMicros)) glutPostRedisplay();
 }
 
 void ofAppGlutWindow::display() {
-    if (windowMode != OF_GAME_SCREEN && bNewScreenMode) applyWindowMode();
+    if (windowMode != OF_GAME_SCREEN) applyWindowMode();
     ofFrameLoop::display(swapBuffers);
 }
 
@@ -202,6 +368,7 @@ void ofAppGlutWindow::toggleFullscreen() {
 }
 
 void ofAppGlutWindow::setWindowShape(int width, int height) {
+    clampRequestedSize("ofSetWindowShape", width, height);
     glutReshapeWindow(width, height);
     requestedWidth = width;
     requestedHeight = height;
@@ -217,22 +384,23 @@ void ofAppGlutWindow::setWindowTitle(std::string title) { glutSetWindowTitle(tit
 
 void ofAppGlutWindow::exitApp() {
     ofLog(OF_VERBOSE, "GLUT OF app is being terminated!");
-    exit(0);
+    ofExit(0);
 }
 
 // ---- Input callbacks ------------------------------------------------------------------------
 // Each one: the window's own state, then the frame loop's delivery (the sketch, then the hub).
 
 void ofAppGlutWindow::resize_cb(int width, int height) {
+    clampDeliveredSize(width, height);
+    if (modeInTransit != -1 && geometryShows(modeInTransit, width, height)) modeInTransit = -1;
     windowW = width;
     windowH = height;
     ofFrameLoop::resized(width, height);
 }
 
-void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
-    ofFrameLoop::keyPressed(key);
-    if (key == OF_KEY_ESC) exitApp();
-}
+// Escape, after its delivery, ends the program in the frame loop (unless ofSetEscapeQuitsApp
+// turned that off).
+void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) { ofFrameLoop::keyPressed(key); }
 
 void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) { ofFrameLoop::keyReleased(key); }
 

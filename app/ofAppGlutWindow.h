@@ -9,6 +9,20 @@
 // loop's display pass (viewport, clearing, pixel projection, draw, frame statistics) with
 // glutSwapBuffers as its swap. Input callbacks store the window's size, then hand over to the
 // frame loop's delivery; Escape then ends the program.
+//
+// GLUT calls each callback through ofCallGuarded (ofExitPath.h): an exception escaping the
+// sketch or a listener ends the program cleanly, with one OF_FATAL_ERROR line naming the
+// callback, instead of unwinding through GLUT. A harness calling a callback gets the exception.
+//
+// Window sizes stay within what the display allows: the screen, X's limit of 32767 and GL's
+// GL_MAX_VIEWPORT_DIMS, and at least 2 pixels a side. A size asked at creation or through
+// setWindowShape is clamped to that; a size the window system delivers larger than that is
+// clamped and the window system told so, a negative one becomes 0; each clamp logs one
+// OF_WARNING naming the size asked and the size given.
+//
+// A window-mode change is carried out one at a time and counts as done once the window's
+// geometry shows it (or after a second without it, for a window manager that refuses), so
+// requests on consecutive frames always leave the window in the mode last asked for.
 #pragma once
 
 #include <string>
@@ -33,8 +47,9 @@ public:
     int getFrameNum() override;
     float getFrameRate() override;
     double getLastFrameTime() override;
-    // Any rate other than 0 turns limiting on with a period of 1000 / rate ms (truncated) and
-    // restarts the smoothed rate from it; 0 turns limiting off.
+    // Any finite rate other than 0 turns limiting on with a period of 1000 / rate ms
+    // (truncated) and restarts the smoothed rate from it; 0, NaN and the infinities turn
+    // limiting off.
     void setFrameRate(float targetRate) override;
 
     // The size cached at creation and on every resize: no window-system query.
@@ -55,7 +70,7 @@ public:
     void hideCursor() override;
     void setWindowTitle(std::string title) override;
 
-    // Logs the shut-down notice at OF_VERBOSE and ends the process with exit(0).
+    // Logs the shut-down notice at OF_VERBOSE and ends the program with ofExit(0).
     static void exitApp();
 
     // ---- GLUT callbacks ----

@@ -1,8 +1,13 @@
 #include "ofAppRunner.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <string>
 
+#include "ofConstants.h"
 #include "ofEvents.h"
+#include "ofExitPath.h"
 #include "ofMath.h"
 #include "ofPlatformX11.h"
 #include "ofUtils.h"
@@ -12,13 +17,58 @@
 namespace {
 ofAppBaseWindow* window = nullptr;  // set by ofSetupOpenGL; owned by main
 ofBaseApp* OFSAptr = nullptr;       // the sketch, owned from ofRunApp on
+bool bEscapeQuitsApp = true;        // Escape ends the program after its key callback and event
+
+// Settings made before ofSetupOpenGL, applied to the window as soon as it exists.
+struct PendingSettings {
+    bool bFrameRate = false;
+    float frameRate = 0.0f;
+    bool bTitle = false;
+    std::string title;
+    bool bShape = false;
+    int width = 0, height = 0;
+    bool bPosition = false;
+    int x = 0, y = 0;
+    bool bFullscreen = false;
+    bool fullscreen = false;
+};
+PendingSettings pending;
+
+// Non-finite rates mean no limit, as 0 does, so no query ever returns NaN or an infinity.
+float finiteRate(float rate) { return std::isfinite(rate) ? rate : 0.0f; }
+
+// The sketch's exit() and the exit event, each of which may throw: an exception from them is
+// reported and the sequence goes on, since the process is ending either way.
+template <typename Call>
+void callDuringExit(const char* what, Call call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        ofLog(OF_FATAL_ERROR, "uncaught exception in %s: %s", what, error.what());
+    } catch (...) {
+        ofLog(OF_FATAL_ERROR, "uncaught exception in %s", what);
+    }
+}
 }  // namespace
 
 // ---- Running a sketch -----------------------------------------------------------------------
 
 void ofSetupOpenGL(ofAppBaseWindow* newWindow, int width, int height, int screenMode) {
     window = newWindow;
-    if (window) window->setupOpenGL(width, height, screenMode);
+    if (!window) return;
+    // A shape or mode chosen before is what the window is created with, so it never shows
+    // another first; game mode is chosen here and nowhere else.
+    if (pending.bShape) {
+        width = pending.width;
+        height = pending.height;
+    }
+    if (pending.bFullscreen && screenMode != OF_GAME_SCREEN)
+        screenMode = pending.fullscreen ? OF_FULL_SCREEN : OF_WINDOWED;
+    window->setupOpenGL(width, height, screenMode);
+    if (pending.bTitle) window->setWindowTitle(pending.title);
+    if (pending.bPosition) window->setWindowPosition(pending.x, pending.y);
+    if (pending.bFrameRate) window->setFrameRate(pending.frameRate);
+    pending = PendingSettings();
 }
 
 void ofRunApp(ofBaseApp* app) {
@@ -29,7 +79,13 @@ void ofRunApp(ofBaseApp* app) {
     }
     atexit(ofExitCallback);
     // Without a window there is no loop to run: the sketch is released at exit as usual.
-    if (!window) return;
+    if (!window) {
+        ofLog(OF_ERROR,
+              "ofRunApp: no window to run the sketch in; call ofSetupOpenGL(&window, width, "
+              "height, OF_WINDOWED) first");
+        return;
+    }
+    ofInstallExitSignalHandlers();
     window->initializeWindow();
     ofSeedRandom();
     // Elapsed time counts from here, so the sketch's setup falls inside the first frame.
@@ -38,14 +94,28 @@ void ofRunApp(ofBaseApp* app) {
 }
 
 void ofExitCallback() {
-    if (OFSAptr) OFSAptr->exit();
-    ofEvents.exit.notify(nullptr, voidEventArgs);
-    // Cleared before the delete, so a second exit path (exit() called from a destructor or a
-    // second registration) cannot delete the sketch twice.
+    // Once only: every way out runs it before the process ends, and the atexit handler then
+    // finds it done.
+    if (!ofBeginExitSequence()) return;
+    if (OFSAptr) callDuringExit("exit", [] { OFSAptr->exit(); });
+    callDuringExit("the exit event", [] { ofEvents.exit.notify(nullptr, voidEventArgs); });
+    // Cleared before the delete, so nothing the destructor calls can reach the sketch again.
     ofBaseApp* app = OFSAptr;
     OFSAptr = nullptr;
     delete app;
 }
+
+void ofExit(int status) {
+    // Called again from within the sequence (a sketch's exit() calling ofExit): the sequence
+    // already under way ends the process.
+    if (ofExitSequenceBegun()) return;
+    ofExitCallback();
+    exit(status);
+}
+
+void ofSetEscapeQuitsApp(bool quits) { bEscapeQuitsApp = quits; }
+
+bool ofGetEscapeQuitsApp() { return bEscapeQuitsApp; }
 
 // ---- Window queries -------------------------------------------------------------------------
 
@@ -61,34 +131,72 @@ void ofSetVerticalSync(bool sync) { ofPlatformSetSwapInterval(sync ? 1 : 0); }
 
 int ofGetFrameNum() { return window ? window->getFrameNum() : 0; }
 
-float ofGetFrameRate() { return window ? window->getFrameRate() : 0.0f; }
+float ofGetFrameRate() {
+    if (window) return window->getFrameRate();
+    return pending.bFrameRate ? pending.frameRate : 0.0f;
+}
 
 double ofGetLastFrameTime() { return window ? window->getLastFrameTime() : 0.0; }
 
 void ofSetFrameRate(float targetRate) {
-    if (window) window->setFrameRate(targetRate);
+    targetRate = finiteRate(targetRate);
+    if (window) {
+        window->setFrameRate(targetRate);
+        return;
+    }
+    pending.bFrameRate = true;
+    pending.frameRate = targetRate;
 }
 
-int ofGetWindowMode() { return window ? window->getWindowMode() : OF_WINDOWED; }
+int ofGetWindowMode() {
+    if (window) return window->getWindowMode();
+    return pending.bFullscreen && pending.fullscreen ? OF_FULL_SCREEN : OF_WINDOWED;
+}
 
 void ofSetFullscreen(bool fullscreen) {
-    if (window) window->setFullscreen(fullscreen);
+    if (window) {
+        window->setFullscreen(fullscreen);
+        return;
+    }
+    pending.bFullscreen = true;
+    pending.fullscreen = fullscreen;
 }
 
 void ofToggleFullscreen() {
-    if (window) window->toggleFullscreen();
+    if (window) {
+        window->toggleFullscreen();
+        return;
+    }
+    ofSetFullscreen(ofGetWindowMode() != OF_FULL_SCREEN);
 }
 
 void ofSetWindowShape(int width, int height) {
-    if (window) window->setWindowShape(width, height);
+    if (window) {
+        window->setWindowShape(width, height);
+        return;
+    }
+    pending.bShape = true;
+    pending.width = width;
+    pending.height = height;
 }
 
 void ofSetWindowPosition(int x, int y) {
-    if (window) window->setWindowPosition(x, y);
+    if (window) {
+        window->setWindowPosition(x, y);
+        return;
+    }
+    pending.bPosition = true;
+    pending.x = x;
+    pending.y = y;
 }
 
 void ofSetWindowTitle(const std::string& title) {
-    if (window) window->setWindowTitle(title);
+    if (window) {
+        window->setWindowTitle(title);
+        return;
+    }
+    pending.bTitle = true;
+    pending.title = title;
 }
 
 void ofHideCursor() {

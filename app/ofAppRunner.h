@@ -6,18 +6,34 @@
 //         ofRunApp(new mySketch());   // does not return; the runner owns the sketch
 //     }
 //
-// The sketch is deleted at process exit, after its exit() callback and the exit event.
+// The sketch is deleted when the program ends, after its exit() callback and the exit event,
+// whichever way it ends (Escape, ofExit, a signal, an uncaught exception: see ofExitPath.h).
 #pragma once
 
 #include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
 
-// Stores the window and creates it (or enters game mode). Call before ofRunApp.
+// Stores the window and creates it (or enters game mode). Call before ofRunApp. Settings made
+// before through the conveniences below (frame rate, title, shape, position, full screen) were
+// kept and take effect here: a shape or full screen chosen before is the size and mode the
+// window is created with (game mode excepted), so they are in force from the first frame.
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode);
 
-// Takes ownership of app (may be null: the frame loop then runs with no sketch), seeds the
-// random generator, restarts the elapsed-time counter and enters the frame loop.
+// Takes ownership of app and DELETES it when the program ends, so app must come from new (a
+// sketch on the stack or in static storage aborts at exit with "free(): invalid pointer"). app
+// may be null: the frame loop then runs with no sketch. Installs the handlers for SIGINT, SIGTERM
+// and SIGHUP, seeds the random generator, restarts the elapsed-time counter and enters the frame
+// loop. Without ofSetupOpenGL first there is no window: one OF_ERROR line, and it returns.
 void ofRunApp(ofBaseApp* app);
+
+// Ends the program from anywhere in a sketch: the exit sequence (the sketch's exit(), the exit
+// event, its deletion), then exit(status). Escape does the same with status 0. Called from within
+// the exit sequence itself (a sketch's exit()), it does nothing: the program is ending already.
+void ofExit(int status = 0);
+
+// Whether Escape ends the program (true, the default) or is only delivered as a key.
+void ofSetEscapeQuitsApp(bool quits);
+bool ofGetEscapeQuitsApp();
 
 // The window's size in pixels, as cached at creation and on every resize; 0 before a window
 // has been set up.
@@ -28,12 +44,16 @@ int ofGetHeight();
 // display supports it; otherwise nothing happens.
 void ofSetVerticalSync(bool sync);
 
-// The process-exit hook that ofRunApp registers with atexit: the sketch's exit(), the exit
-// event, then the sketch's deletion.
+// The exit sequence: the sketch's exit(), the exit event, then the sketch's deletion. It runs
+// once: every way out calls it before the process ends, and ofRunApp also registers it with
+// atexit for a sketch that calls exit() itself; later calls do nothing. An exception from the
+// sketch's exit() or a listener is logged as OF_FATAL_ERROR and the sequence goes on.
 void ofExitCallback();
 
 // ---- Conveniences over the window ----------------------------------------------------------
-// Each forwards to the window given to ofSetupOpenGL and does nothing (or returns 0) before.
+// Each forwards to the window given to ofSetupOpenGL. Before that, the setters are kept for the
+// window (the latest of each wins) and the queries return 0, or what was set (frame rate, mode).
+// A frame rate that is NaN or infinite means no limit, as 0 does.
 
 int ofGetFrameNum();
 float ofGetFrameRate();

@@ -3,13 +3,17 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
+#include "ofExitPath.h"
 #include "ofGraphics.h"
+#include "ofInputState.h"
 #include "ofMath.h"
 #include "ofUtils.h"
 
@@ -35,6 +39,9 @@ int buttonInUse;                // button of the latest button change
 ofBaseApp* ofAppPtr;            // the sketch; may be null
 // clang-format on
 
+// Longest wait of an idle pass before the loop looks at input and exit requests again.
+constexpr int64_t kWaitSliceMicros = int64_t{100} * 1000;
+
 void clearWindow(const float* colour) {
     glClearColor(colour[0], colour[1], colour[2], colour[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -53,6 +60,7 @@ int64_t microsLeftOfFramePeriod() {
 
 // A key press or release: the sketch first, then the hub with the caller's own record.
 void deliverKey(ofKeyEventArgs& record, int code, bool pressed) {
+    ofNoteKey(code, pressed);
     if (ofAppPtr) {
         if (pressed) {
             ofAppPtr->keyPressed(code);
@@ -68,6 +76,18 @@ void movePointer(int x, int y) {
     if (!ofAppPtr) return;
     ofAppPtr->mouseX = x;
     ofAppPtr->mouseY = y;
+}
+
+// GL reports running out of memory: it could not allocate the drawable (the window system made
+// the window larger than GL can hold). Reads every pending error; only this one matters here.
+bool glOutOfMemory() {
+    bool outOfMemory = false;
+    for (int i = 0; i < 8; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) break;
+        outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+    }
+    return outOfMemory;
 }
 
 void updateFrameStatistics() {
@@ -102,6 +122,7 @@ void ofFrameLoop::reset() {
     prevMillis = 0;
     diffMillis = 0;
     buttonInUse = 0;
+    ofClearInputState();
 }
 
 void ofFrameLoop::start(ofBaseApp* app) {
@@ -122,23 +143,32 @@ void ofFrameLoop::windowInitialized() { nFramesSinceWindowResized = 0; }
 
 // ---- Passes ---------------------------------------------------------------------------------
 
-void ofFrameLoop::idle(Wait wait) {
+bool ofFrameLoop::idle(Wait wait) {
     static ofEventArgs voidEventArgs;
+    ofHandlePendingExitSignal();
     // Before the first frame there is no previous pass to measure from.
-    if (nFrameCount != 0 && bFrameRateSet) {
+    if (nFrameCount != 0 && bFrameRateSet && wait) {
         const int64_t micros = microsLeftOfFramePeriod();
-        if (micros >= 0 && wait) wait(static_cast<uint32_t>(std::min<int64_t>(micros, UINT32_MAX)));
+        if (micros > kWaitSliceMicros) {
+            // A long wait goes a slice at a time, the window taking in input between slices.
+            wait(static_cast<uint32_t>(kWaitSliceMicros));
+            ofHandlePendingExitSignal();  // a signal cuts the wait short
+            return false;
+        }
+        if (micros >= 0) wait(static_cast<uint32_t>(micros));
+        ofHandlePendingExitSignal();
     }
     prevMillis = ofGetElapsedTimeMillis();  // read again, after the wait
 
     if (ofAppPtr) ofAppPtr->update();
     ofEvents.update.notify(nullptr, voidEventArgs);
+    return true;
 }
 
 void ofFrameLoop::display(Swap swap) {
     static ofEventArgs voidEventArgs;
     const int height = ofGetHeight();
-    glViewport(0, 0, ofGetWidth(), height > 0 ? height : 1);
+    glViewport(0, 0, std::max(ofGetWidth(), 0), height > 0 ? height : 1);
 
     const float* bgPtr = ofBgColorPtr();
     const bool bClearAuto = ofbClearBg();
@@ -155,6 +185,13 @@ void ofFrameLoop::display(Swap swap) {
     // was drawn before the resize no longer lines up with the window.
     if (!bClearAuto && nFramesSinceWindowResized <= 2) clearWindow(bgPtr);
 
+    // A drawable GL could not allocate crashes the swap: end before it, drawing no more.
+    if (glOutOfMemory()) {
+        ofLog(OF_FATAL_ERROR, "GL is out of memory drawing the %dx%d window; the sketch ends",
+              ofGetWidth(), ofGetHeight());
+        fflush(stdout);  // before anything the exit sequence writes elsewhere
+        ofExitWithoutShutdown(1);
+    }
     if (swap) swap();
     ++nFramesSinceWindowResized;
     updateFrameStatistics();
@@ -169,7 +206,8 @@ float ofFrameLoop::frameRate() { return ::frameRate; }
 double ofFrameLoop::lastFrameTime() { return ::lastFrameTime; }
 
 void ofFrameLoop::setFrameRate(float targetRate) {
-    if (targetRate == 0.0f) {
+    // NaN and the infinities mean no limit, as 0 does: no period or rate is ever made of them.
+    if (targetRate == 0.0f || !std::isfinite(targetRate)) {
         bFrameRateSet = false;
         return;
     }
@@ -197,6 +235,10 @@ void ofFrameLoop::resized(int width, int height) {
 void ofFrameLoop::keyPressed(int key) {
     static ofKeyEventArgs keyEventArgs;
     deliverKey(keyEventArgs, key, true);
+    if (key == OF_KEY_ESC && ofGetEscapeQuitsApp()) {
+        ofLog(OF_VERBOSE, "Escape: the sketch ends");
+        ofExit(0);
+    }
 }
 
 void ofFrameLoop::keyReleased(int key) {
@@ -240,6 +282,8 @@ void ofFrameLoop::mouseButton(int button, int state, int x, int y) {
     static ofMouseEventArgs mouseEventArgs;
     if (nFrameCount <= 0) return;
     movePointer(x, y);
+    if (state == OF_MOUSE_DOWN || state == OF_MOUSE_UP)
+        ofNoteMouseButton(button, state == OF_MOUSE_DOWN);
     if (state == OF_MOUSE_DOWN) {
         if (ofAppPtr) ofAppPtr->mousePressed(x, y, button);
         mouseEventArgs.x = x;

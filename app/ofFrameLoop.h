@@ -16,6 +16,11 @@
 //
 // One loop per process: the state lives in this unit's file-level variables, and a window's
 // constructor resets it. Everything runs on the main thread.
+//
+// Where the window system (or a window's own loop) calls into here, it does so through
+// ofCallGuarded (ofExitPath.h), naming the sketch callback it leads to: an exception escaping
+// the sketch or a listener then ends the program through the exit sequence with status 1. The
+// functions below let exceptions through, so a harness calling them sees what was thrown.
 #pragma once
 
 #include <cstdint>
@@ -58,15 +63,21 @@ public:
 
     // The idle pass. Once a frame is complete and a limit is set, passes wait what is left of
     // the frame period since the previous pass (nothing when wait is null). Then the sketch's
-    // update and the update event.
-    static void idle(Wait wait);
+    // update and the update event; true. A wait longer than 100 ms is done 100 ms per pass:
+    // such a pass returns false without updating, and the window takes in its input before the
+    // next pass waits on (and draws no frame meanwhile). A signal that asked the program to end
+    // (ofExitPath.h) is acted on at the start of every pass and after every wait.
+    static bool idle(Wait wait);
 
     // One frame: the viewport from ofGetWidth() by ofGetHeight() (a height of 0 becomes 1); a
     // clear to the background before drawing when automatic clearing is on or within the first
     // three frames; ofSetupScreen() unless disabled; the sketch's draw and the draw event; while
     // automatic clearing is off, a clear after drawing within three frames of a resize (what
     // was drawn for the old size no longer lines up); then swap and the frame statistics from
-    // ofGetElapsedTimef().
+    // ofGetElapsedTimef(). A negative width gives a viewport 0 wide. When GL reports that it ran
+    // out of memory (a drawable larger than it could allocate), there is no swap: one
+    // OF_FATAL_ERROR line and the program ends through the exit sequence with status 1, without
+    // the process's exit handlers (see ofExitWithoutShutdown).
     static void display(Swap swap);
 
     // ---- Statistics and settings ----------------------------------------------------------
@@ -77,8 +88,9 @@ public:
     static float frameRate();
     // Duration of the latest frame in seconds; 0 when it took less than the clock's resolution.
     static double lastFrameTime();
-    // Any rate other than 0 turns limiting on with a period of 1000 / rate ms (truncated) and
-    // restarts the smoothed rate from it; 0 turns limiting off.
+    // Any finite rate other than 0 turns limiting on with a period of 1000 / rate ms
+    // (truncated) and restarts the smoothed rate from it; 0, NaN and the infinities turn
+    // limiting off and leave the smoothed rate as it was.
     static void setFrameRate(float targetRate);
     // Whether display sets up the pixel projection before the sketch draws.
     static void setSetupScreen(bool enabled);
@@ -90,7 +102,9 @@ public:
     static void resized(int width, int height);
 
     // An ordinary key (its character code, 0..255): the sketch's keyPressed or keyReleased,
-    // then the event.
+    // then the event. Every key and button change is recorded first for ofGetKeyPressed and
+    // ofGetMousePressed (ofInputState.h). Escape (27), after its delivery, ends the program
+    // through ofExit(0) unless ofSetEscapeQuitsApp(false) turned that off.
     static void keyPressed(int key);
     static void keyReleased(int key);
     // A special key (function keys, arrows ...) by its GLUT code, delivered as that code ORed

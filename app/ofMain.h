@@ -10,6 +10,7 @@
 #include "ofEventListener.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofInputState.h"
 #include "ofMath.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"

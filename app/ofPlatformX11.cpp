@@ -3,6 +3,7 @@
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstring>
 
@@ -120,6 +121,38 @@ int ofPlatformGetSwapInterval() {
         return get ? get() : -1;
     }
     return -1;
+}
+
+// ---- The window's class ---------------------------------------------------------------------
+
+void ofPlatformSetWindowClass(const char* name) {
+    if (!name || !glXGetCurrentContext()) return;
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (!display || !window) return;
+    XClassHint hint;
+    hint.res_name = const_cast<char*>(name);  // Xlib only reads them
+    hint.res_class = const_cast<char*>(name);
+    XSetClassHint(display, window, &hint);
+    XFlush(display);
+}
+
+// ---- A lost connection ----------------------------------------------------------------------
+
+namespace {
+
+void (*onDisplayLost)() = nullptr;  // what ofPlatformOnDisplayLost was given
+
+int displayLost(Display*) {
+    if (onDisplayLost) onDisplayLost();
+    return 0;  // not reached when the handler ends the process; Xlib then exits itself
+}
+
+}  // namespace
+
+void ofPlatformOnDisplayLost(void (*lost)()) {
+    onDisplayLost = lost;
+    XSetIOErrorHandler(lost ? displayLost : nullptr);
 }
 
 // ---- The desktop's panels -------------------------------------------------------------------

@@ -26,6 +26,14 @@ bool ofPlatformSetSwapInterval(int interval);
 // The current context's swap interval where an extension can read it back, else -1.
 int ofPlatformGetSwapInterval();
 
+// Names the current context's window's class (WM_CLASS) after the program: instance name and
+// class name both name, so window managers and tools such as xdotool can find it by name.
+void ofPlatformSetWindowClass(const char* name);
+
+// Calls lost (which must not return) when the connection to the X server breaks, instead of
+// Xlib's default, which prints a line and calls exit() from wherever the loss was noticed.
+void ofPlatformOnDisplayLost(void (*lost)());
+
 // Hides (true) or restores (false) the desktop's own panels around the current window, through
 // the window manager's full-screen state. Nothing happens without such a window manager.
 void ofPlatformSetSystemUIHidden(bool hidden);

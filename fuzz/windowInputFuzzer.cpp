@@ -8,6 +8,7 @@
 //     afterwards mouseX/mouseY are the latest accepted position, a drag reports the button of
 //     the latest button change, and a button change calls the sketch as its state says;
 //   - key codes: an ordinary key arrives as its code 0..255, a special key as code | 256;
+//   - a resize reaches the sketch clamped to the screen and to 0;
 //   - ofGetWidth/ofGetHeight equal the latest resize the sketch heard of (the fuzzer's own, or a
 //     real one that GLUT delivered while its events were pumped), and a frame's viewport is that
 //     size with a height of at least 1.
@@ -33,6 +34,7 @@
 #include <GL/freeglut.h>
 #include <Poco/Delegate.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -306,8 +308,11 @@ void run(Model& model, Input& input) {
             const int resizes = app.resizes;
             ofAppGlutWindow::resize_cb(width, height);
             requireEqual(app.resizes, resizes + 1, "a resize calls windowResized once");
-            requireEqual(app.lastWidth, width, "windowResized gets the width");
-            requireEqual(app.lastHeight, height, "windowResized gets the height");
+            // A delivered size is clamped to the screen (within X's and GL's limits) and to 0.
+            requireEqual(app.lastWidth, std::clamp(width, 0, glutGet(GLUT_SCREEN_WIDTH)),
+                         "windowResized gets the width, clamped to the screen");
+            requireEqual(app.lastHeight, std::clamp(height, 0, glutGet(GLUT_SCREEN_HEIGHT)),
+                         "windowResized gets the height, clamped to the screen");
             break;
         }
         case 1:

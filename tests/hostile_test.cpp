@@ -938,44 +938,69 @@ std::vector<Row> rows() {
     // ---- Window-system floods ----
     table.push_back(
         {"AThousandResizesInARow",
-         "each one reaches the sketch with the size already stored; the next frame's viewport "
-         "is the last size",
+         "each one reaches the sketch with the size already stored, clamped to the screen; the "
+         "next frame's viewport is the last size",
          [] {
              RecordingApp app;
-             std::vector<std::pair<int, int>> sent;
+             std::vector<std::pair<int, int>> heard;
+             const int screenWidth = glutGet(GLUT_SCREEN_WIDTH);
+             const int screenHeight = glutGet(GLUT_SCREEN_HEIGHT);
              {
                  Attached attached(&app);
+                 ::testing::internal::CaptureStdout();  // the warnings of the clamped ones
                  for (int i = 0; i < 1000; ++i) {
                      // Sizes from 0 up to well past the screen, both dimensions hitting 0.
-                     sent.emplace_back(i * 37 % 2003, i * 53 % 1499);
-                     ofAppGlutWindow::resize_cb(sent.back().first, sent.back().second);
+                     const int width = i * 37 % 2003, height = i * 53 % 1499;
+                     heard.emplace_back(std::min(width, screenWidth),
+                                        std::min(height, screenHeight));
+                     ofAppGlutWindow::resize_cb(width, height);
                  }
-                 EXPECT_EQ(ofGetWidth(), sent.back().first);
-                 EXPECT_EQ(ofGetHeight(), sent.back().second);
+                 ::testing::internal::GetCapturedStdout();
+                 EXPECT_EQ(ofGetWidth(), heard.back().first);
+                 EXPECT_EQ(ofGetHeight(), heard.back().second);
                  ofAppGlutWindow::display();
-                 EXPECT_EQ(
-                     glInts(GL_VIEWPORT, 4),
-                     (std::vector<int>{0, 0, sent.back().first, std::max(1, sent.back().second)}));
+                 EXPECT_EQ(glInts(GL_VIEWPORT, 4),
+                           (std::vector<int>{0, 0, heard.back().first,
+                                             std::max(1, heard.back().second)}));
                  ofAppGlutWindow::resize_cb(kWidth, kHeight);
-                 sent.emplace_back(kWidth, kHeight);
+                 heard.emplace_back(kWidth, kHeight);
+                 glutReshapeWindow(kWidth, kHeight);  // instead of the clamped sizes asked for
              }
-             EXPECT_EQ(app.resized, sent);
+             EXPECT_EQ(app.resized, heard);
              EXPECT_EQ(app.resizesBeforeTheSizeWasStored, 0);
          }});
     table.push_back({"ResizeToTheIntLimits",
-                     "sizes whose float rounds past the int range read back saturated, and a "
-                     "frame at them stays finite",
+                     "a size beyond the screen is clamped to it and a negative one to 0, with one "
+                     "warning naming both sizes; a frame at them stays finite",
                      [] {
+                         const int screenWidth = glutGet(GLUT_SCREEN_WIDTH);
                          {
+                             ::testing::internal::CaptureStdout();
                              CachedSize huge(INT_MAX, INT_MIN);
-                             EXPECT_EQ(ofGetWidth(), INT_MAX);
-                             EXPECT_EQ(ofGetHeight(), INT_MIN);
+                             const std::string warned = ::testing::internal::GetCapturedStdout();
+                             EXPECT_EQ(warned, "OF_WARNING: the window system gave a window of " +
+                                                   std::to_string(INT_MAX) + "x" +
+                                                   std::to_string(INT_MIN) + "; it is " +
+                                                   std::to_string(screenWidth) + "x0\n");
+                             EXPECT_EQ(ofGetWidth(), screenWidth);
+                             EXPECT_EQ(ofGetHeight(), 0);
                              ofAppGlutWindow::display();
                              EXPECT_TRUE(allFinite(glwindow::getDoubles(GL_PROJECTION_MATRIX, 16)));
                              EXPECT_TRUE(allFinite(glwindow::getDoubles(GL_MODELVIEW_MATRIX, 16)));
                          }
+                         glutReshapeWindow(kWidth, kHeight);  // instead of the clamped size
                          EXPECT_EQ(ofGetWidth(), kWidth);
                      }});
+    table.push_back(
+        {"NegativeWidth", "no GL error: the viewport is 0 pixels wide", [] {
+             {
+                 ::testing::internal::CaptureStdout();
+                 CachedSize negative(-5, kHeight);
+                 ::testing::internal::GetCapturedStdout();
+                 ofAppGlutWindow::display();
+                 EXPECT_EQ(glInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, 0, kHeight}));
+             }
+         }});
     table.push_back({"MinimisedWindow", "height 0: the next frame's viewport is 1024 by 1", [] {
                          {
                              CachedSize minimised(kWidth, 0);

@@ -12,6 +12,7 @@
 #include <Poco/Delegate.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,7 @@
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
+#include "ofInputState.h"
 
 namespace {
 
@@ -412,12 +414,83 @@ TEST(InputEscapeKey, IsDeliveredThenEndsTheProcessWithStatusZero) {
         }));
 }
 
+// ---- Held keys and buttons --------------------------------------------------------------------
+
+// What a sketch sees of ofGetKeyPressed and ofGetMousePressed inside its own callbacks.
+struct HeldApp : ofBaseApp {
+    std::vector<std::string> seen;
+    void keyPressed(int key) override { note("pressed", key, ofGetKeyPressed(key)); }
+    void keyReleased(int key) override { note("released", key, ofGetKeyPressed(key)); }
+    void mousePressed(int, int, int button) override {
+        note("mousePressed", button, ofGetMousePressed(button));
+    }
+    void mouseReleased(int, int, int button) override {
+        note("mouseReleased", button, ofGetMousePressed(button));
+    }
+    void note(const char* what, int code, bool held) {
+        seen.push_back(std::string(what) + " " + std::to_string(code) + (held ? " held" : " free"));
+    }
+};
+
+TEST(InputHeld, KeysAndButtonsAreHeldFromPressToReleaseAndStrangeCodesNever) {
+    restartWindow();
+    HeldApp app;
+    ofAppGlutWindow::startApp(&app);
+    // Mouse input before the first frame is dropped, so it holds nothing either.
+    ofAppGlutWindow::mouse_cb(GLUT_LEFT_BUTTON, GLUT_DOWN, 1, 1);
+    EXPECT_FALSE(ofGetMousePressed());
+    ofAppGlutWindow::display();
+
+    ofAppGlutWindow::keyboard_cb('a', 0, 0);
+    EXPECT_TRUE(ofGetKeyPressed('a'));
+    EXPECT_TRUE(ofGetKeyPressed());
+    ofAppGlutWindow::special_key_cb(GLUT_KEY_LEFT, 0, 0);
+    ofAppGlutWindow::keyboard_up_cb('a', 0, 0);
+    EXPECT_FALSE(ofGetKeyPressed('a'));
+    EXPECT_TRUE(ofGetKeyPressed()) << "the left arrow is still held";
+    EXPECT_TRUE(ofGetKeyPressed(OF_SPECIAL_KEY_BASE + GLUT_KEY_LEFT));
+    ofAppGlutWindow::special_key_up_cb(GLUT_KEY_LEFT, 0, 0);
+    EXPECT_FALSE(ofGetKeyPressed());
+
+    // Shift let go before the letter: pressed as 'A', released as 'a'; neither stays held.
+    ofAppGlutWindow::keyboard_cb('A', 0, 0);
+    ofAppGlutWindow::keyboard_up_cb('a', 0, 0);
+    EXPECT_FALSE(ofGetKeyPressed('A'));
+    EXPECT_FALSE(ofGetKeyPressed());
+
+    // Codes no key has are never held, whatever arrives.
+    for (const int code : {-1, INT_MAX, INT_MIN, 1000}) ofAppGlutWindow::special_key_cb(code, 0, 0);
+    for (const int code : {-2, -1, 512, INT_MAX, INT_MIN}) EXPECT_FALSE(ofGetKeyPressed(code));
+    EXPECT_FALSE(ofGetKeyPressed()) << "only out-of-range codes arrived";
+
+    ofAppGlutWindow::mouse_cb(GLUT_RIGHT_BUTTON, GLUT_DOWN, 5, 5);
+    EXPECT_TRUE(ofGetMousePressed(GLUT_RIGHT_BUTTON));
+    EXPECT_FALSE(ofGetMousePressed(GLUT_LEFT_BUTTON));
+    ofAppGlutWindow::mouse_cb(GLUT_RIGHT_BUTTON, 7, 5, 5);  // neither down nor up: no change
+    EXPECT_TRUE(ofGetMousePressed());
+    ofAppGlutWindow::mouse_cb(GLUT_RIGHT_BUTTON, GLUT_UP, 5, 5);
+    ofAppGlutWindow::mouse_cb(INT_MAX, GLUT_DOWN, 5, 5);
+    ofAppGlutWindow::mouse_cb(-1, GLUT_DOWN, 5, 5);
+    EXPECT_FALSE(ofGetMousePressed());
+    EXPECT_FALSE(ofGetMousePressed(INT_MAX));
+
+    // Inside its callbacks a sketch already sees the new state.
+    EXPECT_EQ(
+        app.seen,
+        (std::vector<std::string>{
+            "pressed 97 held", "pressed 356 held", "released 97 free", "released 356 free",
+            "pressed 65 held", "released 97 free", "pressed -1 free", "pressed 2147483647 free",
+            "pressed -2147483392 free", "pressed 1000 free", "mousePressed 2 held",
+            "mouseReleased 2 free", "mousePressed 2147483647 free", "mousePressed -1 free"}));
+    ofAppGlutWindow::startApp(nullptr);
+}
+
 // ---- Resize and the viewport -----------------------------------------------------------------
 
 TEST_F(WindowInput, EveryResizeOfALongRunIsDeliveredAndTheLastOneSetsTheViewport) {
     std::vector<std::string> expected;
     for (int i = 0; i < 1000; ++i) {
-        const int width = 100 + i, height = 1100 - i;
+        const int width = 100 + i, height = 1020 - i;  // all within the 1280x1024 screen
         ofAppGlutWindow::resize_cb(width, height);
         expected.push_back("app " + call("windowResized", {width, height}) +
                            " size=" + call("", {width, height}) + " mouse=(0,0)");
@@ -428,7 +501,7 @@ TEST_F(WindowInput, EveryResizeOfALongRunIsDeliveredAndTheLastOneSetsTheViewport
     ofAppGlutWindow::display();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 1099, 101}));
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 1099, 21}));
 }
 
 // A window with no height (minimised) still gets a viewport one pixel high; the width is passed
@@ -558,6 +631,25 @@ TEST(InputWindowShape, SetWhileFullScreenIsTheSizeLeavingFullScreenRestores) {
     settle();
     EXPECT_EQ(windowSize(), Size(640, 480));
     EXPECT_EQ(windowPosition(), Size(100, 50));
+}
+
+// A shape the display cannot have is clamped to the screen and to 2 pixels, with one warning;
+// the clamped size is the one the window gets and the one leaving full screen restores.
+TEST(InputWindowShape, AShapeBeyondTheDisplayIsClampedWithOneWarning) {
+    ofAppGlutWindow& window = restartWindow();
+    ofAppGlutWindow::display();
+    const Size screen = screenSize();
+    ::testing::internal::CaptureStdout();
+    window.setWindowShape(100000, -3);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "OF_WARNING: ofSetWindowShape: a window of 100000x-3 is beyond what this display "
+              "allows; it is " +
+                  std::to_string(screen.first) + "x2\n");
+    settle();
+    EXPECT_EQ(windowSize(), Size(screen.first, 2));
+    window.setWindowShape(1024, 768);
+    settle();
+    EXPECT_EQ(windowSize(), Size(1024, 768));
 }
 
 // Game mode is chosen at set-up and never left. Xvfb cannot switch its screen's video mode, so

@@ -190,8 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{2000, true, 0, 2000},
                       // a negative period never sleeps; the rate restarts from the target
                       RateCase{-10, false, 0, -10},
-                      // a period beyond the int range saturates instead of overflowing
-                      RateCase{1e-30f, true, 4294967295u, 1e-30f}));
+                      // a period beyond the int range saturates instead of overflowing; its
+                      // wait is slept a 100 ms slice at a time
+                      RateCase{1e-30f, true, 100000u, 1e-30f}));
 
 TEST_F(FrameLoop, RateZeroTurnsLimitingOffAndKeepsTheSmoothedRate) {
     window->setFrameRate(60);
@@ -206,14 +207,48 @@ TEST_F(FrameLoop, RateZeroTurnsLimitingOffAndKeepsTheSmoothedRate) {
     EXPECT_EQ(fakeclock::sleepCount(), 0);
 }
 
-TEST_F(FrameLoop, NotANumberRateGivesAZeroPeriod) {
-    window->setFrameRate(std::nanf(""));
+// NaN and the infinities are no rate: limiting goes off, as for 0, and no query returns them.
+TEST_F(FrameLoop, NonFiniteRatesTurnLimitingOffAndKeepTheSmoothedRate) {
+    const float rates[] = {std::nanf(""), INFINITY, -INFINITY};
+    window->setFrameRate(60);
     ofAppGlutWindow::display();
-    ofAppGlutWindow::idle_cb();
+    for (const float rate : rates) {
+        SCOPED_TRACE(rate);
+        window->setFrameRate(60);
+        const float before = window->getFrameRate();
+        window->setFrameRate(rate);
+        ofSetFrameRate(rate);
+        EXPECT_EQ(window->getFrameRate(), before);
+        EXPECT_EQ(ofGetFrameRate(), before);
+        ofAppGlutWindow::idle_cb();
+        fakeclock::clearSleeps();
+        ofAppGlutWindow::idle_cb();
+        EXPECT_EQ(fakeclock::sleepCount(), 0);
+    }
+}
+
+// A period longer than a slice is slept one slice per idle pass, the sketch updated only once it
+// is over, so input and exit requests are looked at every 100 ms however low the rate.
+TEST_F(FrameLoop, ALongPeriodIsSleptInSlicesAndUpdatesOnlyAtItsEnd) {
+    struct CountingApp : ofBaseApp {
+        int updates = 0;
+        void update() override { ++updates; }
+    } counting;
+    ofAppGlutWindow::startApp(&counting);
+    window->setFrameRate(2.0f);  // 500 ms
+    ofAppGlutWindow::display();
+    // The previous pass: it too waits out its period, until it updates.
+    for (int pass = 0; pass < 10 && counting.updates == 0; ++pass) ofAppGlutWindow::idle_cb();
+    ASSERT_EQ(counting.updates, 1);
+    counting.updates = 0;
     fakeclock::clearSleeps();
-    ofAppGlutWindow::idle_cb();
-    ASSERT_EQ(fakeclock::sleepCount(), 1);
-    EXPECT_EQ(fakeclock::sleepAt(0), 0u);
+    fakeclock::advanceMillis(30);  // 470 ms left: four slices, then the last 70 ms
+    for (int pass = 0; pass < 5; ++pass) ofAppGlutWindow::idle_cb();
+    ASSERT_EQ(fakeclock::sleepCount(), 5);
+    for (int slice = 0; slice < 4; ++slice) EXPECT_EQ(fakeclock::sleepAt(slice), 100000u);
+    EXPECT_EQ(fakeclock::sleepAt(4), 70000u);
+    EXPECT_EQ(counting.updates, 1);
+    ofAppGlutWindow::startApp(&app);
 }
 
 // ---- Clearing -------------------------------------------------------------------------------

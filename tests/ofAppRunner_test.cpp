@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
+#include "GlWindow.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
@@ -18,6 +22,7 @@
 namespace {
 
 using ::testing::AllOf;
+using ::testing::ContainsRegex;
 using ::testing::EndsWith;
 using ::testing::Eq;
 using ::testing::HasSubstr;
@@ -201,6 +206,171 @@ TEST_F(Lifecycle, GameModeWithAnImpossibleFormatLogsOneErrorAndEntersAnyway) {
                         "available \n\nmode 2 active "),
               // no graphic defaults: the background is still all zero
               EndsWith(" background 0 0\nafter requests 2\n")));
+}
+
+// ---- Before the window exists ---------------------------------------------------------------
+
+// The log goes to standard output; the death-test matchers read standard error.
+void logToStderr() {
+    fflush(stdout);
+    dup2(2, 1);
+}
+
+TEST_F(Lifecycle, RunAppWithoutAWindowSaysWhatToCallFirstAndStillReleasesTheSketch) {
+    EXPECT_EXIT(
+        {
+            logToStderr();
+            ofRunApp(new ReportingApp());
+            fflush(stdout);
+            say("returned");
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        Eq("OF_ERROR: ofRunApp: no window to run the sketch in; call ofSetupOpenGL(&window, "
+           "width, height, OF_WINDOWED) first\nreturned\nexit\ndeleted\n"));
+}
+
+// Frame rate, title, shape and full screen set before ofSetupOpenGL are what the first frame
+// has: the rate restarted from the target, the title on the X window, the size and the mode.
+TEST_F(Lifecycle, SettingsMadeBeforeTheWindowAreInForceOnTheFirstFrame) {
+    struct FirstFrameApp : ofBaseApp {
+        void draw() override {
+            fprintf(stderr, "rate %g title %s size %dx%d mode %d\n", ofGetFrameRate(),
+                    glwindow::currentWindowTitle().c_str(), ofGetWidth(), ofGetHeight(),
+                    ofGetWindowMode());
+            ::exit(0);
+        }
+    };
+    EXPECT_EXIT(
+        {
+            ofSetFrameRate(30);
+            ofSetWindowTitle("before the window");
+            ofSetWindowShape(400, 300);
+            ofSetWindowPosition(10, 20);
+            fprintf(stderr, "kept: rate %g mode %d\n", ofGetFrameRate(), ofGetWindowMode());
+            static ofAppGlutWindow window;
+            ofSetupOpenGL(&window, 320, 240, OF_WINDOWED);
+            ofRunApp(new FirstFrameApp());
+        },
+        ::testing::ExitedWithCode(0),
+        Eq("kept: rate 30 mode 0\nrate 30 title before the window size 400x300 mode 0\n"));
+}
+
+TEST_F(Lifecycle, FullScreenChosenBeforeTheWindowIsTheModeItStartsIn) {
+    EXPECT_EXIT(
+        {
+            ofSetFullscreen(true);
+            fprintf(stderr, "kept: mode %d\n", ofGetWindowMode());
+            static ofAppGlutWindow window;
+            ofSetupOpenGL(&window, 320, 240, OF_WINDOWED);
+            fprintf(stderr, "created: mode %d\n", ofGetWindowMode());
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), Eq("kept: mode 1\ncreated: mode 1\n"));
+}
+
+// freeglut's messages and the window's class name the program by its own name.
+TEST_F(Lifecycle, GlutAndXKnowTheProgramByItsOwnName) {
+    EXPECT_EXIT(
+        {
+            static ofAppGlutWindow window;
+            ofSetupOpenGL(&window, 320, 240, OF_WINDOWED);
+            fprintf(stderr, "class %s\n", glwindow::currentWindowClass().c_str());
+            glutGet(static_cast<GLenum>(0x7fff));  // an enum freeglut does not know: it warns
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        AllOf(StartsWith("class test_ofAppRunner/test_ofAppRunner\n"),
+              HasSubstr("freeglut (test_ofAppRunner): ")));
+}
+
+// ---- Window sizes at creation ---------------------------------------------------------------
+
+struct SizeCase {
+    const char* name;
+    int width, height;            // asked
+    int givenWidth, givenHeight;  // -1: the screen's
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class CreationSize : public ::testing::TestWithParam<SizeCase> {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// Sizes the display cannot have are clamped to the screen (which is within X's and GL's limits)
+// and to at least 2, with one warning naming both; the window then draws and swaps.
+TEST_P(CreationSize, IsClampedToWhatTheDisplayAllowsWithOneWarning) {
+    const SizeCase c = GetParam();
+    EXPECT_EXIT(
+        {
+            logToStderr();
+            static ofAppGlutWindow window;
+            ofSetupOpenGL(&window, c.width, c.height, OF_WINDOWED);
+            fflush(stdout);
+            window.initializeWindow();
+            const int w = c.givenWidth < 0 ? glutGet(GLUT_SCREEN_WIDTH) : c.givenWidth;
+            const int h = c.givenHeight < 0 ? glutGet(GLUT_SCREEN_HEIGHT) : c.givenHeight;
+            ofAppGlutWindow::display();
+            for (int i = 0; i < 3; ++i) glutMainLoopEvent();
+            ofAppGlutWindow::display();
+            const bool bAsExpected = glutGet(GLUT_WINDOW_WIDTH) == w &&
+                                     glutGet(GLUT_WINDOW_HEIGHT) == h && ofGetWidth() == w &&
+                                     ofGetHeight() == h;
+            fprintf(stderr, "expected %dx%d: window %dx%d cached %dx%d %s\n", w, h,
+                    glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), ofGetWidth(),
+                    ofGetHeight(), bAsExpected ? "as expected" : "WRONG");
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        ContainsRegex("^OF_WARNING: ofSetupOpenGL: a window of " + std::to_string(c.width) + "x" +
+                      std::to_string(c.height) +
+                      " is beyond what this display allows; it is [0-9]+x[0-9]+\nexpected "
+                      "[0-9x]+: .* as expected\n$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CreationSize,
+                         ::testing::Values(SizeCase{"IntMax", INT_MAX, INT_MAX, -1, -1},
+                                           // X keeps 16 bits: 100000 would wrap to 34464
+                                           SizeCase{"HundredThousand", 100000, 100000, -1, -1},
+                                           SizeCase{"WiderThanTheScreen", 5000, 200, -1, 200},
+                                           // freeglut would make these 300x300
+                                           SizeCase{"Zero", 0, 0, 2, 2},
+                                           SizeCase{"Negative", -5, 300, 2, 300},
+                                           SizeCase{"OnePixel", 1, 1, 2, 2}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Exceptions -----------------------------------------------------------------------------
+
+// Only what GLUT calls is guarded: a harness calling a callback itself gets the exception.
+TEST_F(Lifecycle, AHarnessCallingACallbackGetsTheExceptionAsThrown) {
+    EXPECT_EXIT(
+        {
+            struct ThrowingApp : ofBaseApp {
+                void draw() override { throw std::runtime_error("from draw"); }
+                void keyPressed(int) override { throw std::logic_error("from keyPressed"); }
+            };
+            static ofAppGlutWindow window;
+            ofSetupOpenGL(&window, 320, 240, OF_WINDOWED);
+            static ThrowingApp app;
+            ofAppGlutWindow::startApp(&app);
+            try {
+                ofAppGlutWindow::display();
+            } catch (const std::runtime_error& error) {
+                fprintf(stderr, "caught %s\n", error.what());
+            }
+            try {
+                ofAppGlutWindow::keyboard_cb('a', 0, 0);
+            } catch (const std::logic_error& error) {
+                fprintf(stderr, "caught %s\n", error.what());
+            }
+            ofAppGlutWindow::startApp(nullptr);
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), Eq("caught from draw\ncaught from keyPressed\n"));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <GL/glext.h>
 #include <GL/glut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 
@@ -71,6 +74,28 @@ std::vector<double> getDoubles(GLenum name, int count) {
     std::vector<double> values(count);
     glGetDoublev(name, values.data());
     return values;
+}
+
+std::string currentWindowTitle() {
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return "";
+    char* name = nullptr;
+    XFetchName(display, glXGetCurrentDrawable(), &name);
+    std::string title = name ? name : "";
+    if (name) XFree(name);
+    return title;
+}
+
+std::string currentWindowClass() {
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return "";
+    XClassHint hint{};
+    if (!XGetClassHint(display, glXGetCurrentDrawable(), &hint)) return "";
+    std::string name = std::string(hint.res_name ? hint.res_name : "") + "/" +
+                       (hint.res_class ? hint.res_class : "");
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return name;
 }
 
 }  // namespace glwindow

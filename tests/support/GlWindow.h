@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class ofAppGlutWindow;
@@ -39,5 +40,11 @@ GLuint primitivesDrawn(const std::function<void()>& draw);
 
 // A GL matrix or vector query as a vector of doubles.
 std::vector<double> getDoubles(GLenum name, int count);
+
+// The title (WM_NAME) the X server holds for the window of the current GL context; empty if it
+// has none.
+std::string currentWindowTitle();
+// Its class (WM_CLASS) as "instance/class"; empty if it has none.
+std::string currentWindowClass();
 
 }  // namespace glwindow

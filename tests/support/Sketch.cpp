@@ -279,7 +279,7 @@ std::vector<std::string> Sketch::environment() const {
 
 // ---- The sketch process ---------------------------------------------------------------------
 
-bool Sketch::start(const std::string& binary) {
+bool Sketch::start(const std::string& binary, const std::vector<std::string>& args) {
     if (!ready()) return false;  // problem_ tells why
     if (child_ > 0) {
         problem_ = "a sketch has been started already";
@@ -302,7 +302,9 @@ bool Sketch::start(const std::string& binary) {
         return false;
     }
     const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    child_ = launch({binary}, environment(), devNull, outPipe[1], errPipe[1], false);
+    std::vector<std::string> argv = {binary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    child_ = launch(argv, environment(), devNull, outPipe[1], errPipe[1], false);
     close(devNull);
     close(outPipe[1]);
     close(errPipe[1]);
@@ -334,6 +336,16 @@ bool Sketch::reap() {
 }
 
 bool Sketch::running() { return reap(); }
+
+void Sketch::killServer() { stopServer(); }
+
+bool Sketch::sendSignal(int signalNumber) {
+    if (!reap()) {
+        problem_ = "the sketch is not running";
+        return false;
+    }
+    return kill(child_, signalNumber) == 0;
+}
 
 const std::string& Sketch::output() {
     pump();

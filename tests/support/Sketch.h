@@ -80,11 +80,15 @@ public:
     // What went wrong last, for failure messages.
     const std::string& problem() const { return problem_; }
 
-    // Spawns the binary (no arguments) with DISPLAY set to the private server, standard input
-    // from /dev/null and its standard output and error captured. One sketch per fixture.
-    bool start(const std::string& binary);
+    // Spawns the binary with these arguments and DISPLAY set to the private server, standard
+    // input from /dev/null and its standard output and error captured. One sketch per fixture.
+    bool start(const std::string& binary, const std::vector<std::string>& args = {});
     // The sketch has been started and has not been seen to end.
     bool running();
+    // Sends the running sketch a signal; false if it is not running.
+    bool sendSignal(int signalNumber);
+    // Kills the X server under the sketch, as a crash of the server would; ready() is false after.
+    void killServer();
 
     // The first viewable top-level window of exactly this inside size; 0 if none appeared
     // within the limit, or the sketch ended first.

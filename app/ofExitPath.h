@@ -1,0 +1,65 @@
+// ofExitPath: every way out of a sketch goes through one exit sequence, run exactly once.
+//
+// The exit sequence is ofExitCallback (ofAppRunner.h): the sketch's exit(), the exit event, the
+// sketch's deletion. It runs explicitly, before the process ends, on each of these ways out:
+//
+//     Escape, ofExit(status)        the sequence, then exit(status)
+//     SIGINT, SIGTERM, SIGHUP       a flag; the next idle pass (at once if the frame loop is
+//                                   asleep in its frame-rate wait) runs the sequence, then the
+//                                   process ends by the signal's default action, so its parent
+//                                   sees the conventional status (130, 143, 129 in a shell)
+//     an exception from a callback  one OF_FATAL_ERROR line, the sequence, exit status 1
+//     GL out of memory              one OF_FATAL_ERROR line, the sequence, exit status 1 without
+//                                   the process's exit handlers (they would flush into the window)
+//     the display connection lost   the same: nothing can be drawn or shut down there any more
+//
+// A plain exit() called by a sketch still runs the sequence from the atexit handler that
+// ofRunApp registers; once the sequence has run, that handler does nothing. A second signal that
+// arrives while the sequence runs ends the process at once.
+//
+// The window's frame loop is the one caller of the functions below; a sketch uses ofExit.
+#pragma once
+
+#include <exception>
+
+// Installs the handlers for SIGINT, SIGTERM and SIGHUP, and for a lost display connection;
+// ofRunApp calls it.
+void ofInstallExitSignalHandlers();
+
+// The signal that asked the program to end and has not been acted on yet; 0 if none.
+int ofPendingExitSignal();
+
+// If a signal is pending: the exit sequence, then the process ends by the signal's default
+// action. Otherwise nothing. Called on every idle pass and between slices of the frame wait.
+void ofHandlePendingExitSignal();
+
+// Marks the start of the exit sequence: true the first time, false ever after. From here on a
+// signal ends the process at once.
+bool ofBeginExitSequence();
+
+// Whether the exit sequence has begun.
+bool ofExitSequenceBegun();
+
+// Logs "OF_FATAL_ERROR: uncaught exception in <callback>: <message>", runs the exit sequence and
+// ends the process with status 1.
+[[noreturn]] void ofExitOnUncaughtException(const char* callback, const char* message);
+
+// Runs call(). An exception escaping it ends the program through ofExitOnUncaughtException: the
+// window system calls the window's callbacks through this, so an exception never unwinds
+// through the window system's C frames. A harness that calls a callback itself gets the
+// exception as thrown.
+template <typename Call>
+void ofCallGuarded(const char* callback, Call&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        ofExitOnUncaughtException(callback, error.what());
+    } catch (...) {
+        ofExitOnUncaughtException(callback, "an exception that is not a std::exception");
+    }
+}
+
+// After a fatal error that leaves the window unusable (GL out of memory): the exit sequence,
+// standard output and error flushed, then the process ends with status without running the exit
+// handlers or the window system's shut-down, which would draw into the window once more.
+[[noreturn]] void ofExitWithoutShutdown(int status);
