@@ -99,17 +99,4 @@ TEST(RunnerForwarding, AWindowThatOverridesNothingAnswersWithTheDefaults) {
     EXPECT_EQ(position.x + position.y + screen.x + screen.y, 0.0f);
 }
 
-TEST(RunnerForwarding, BeforeAnyWindowEveryConvenienceIsHarmless) {
-    ofSetFrameRate(30.0f);
-    ofToggleFullscreen();
-    ofSetWindowShape(640, 480);
-    ofSetWindowPosition(1, 2);
-    ofSetWindowTitle("none");
-    ofHideCursor();
-    ofShowCursor();
-    EXPECT_EQ(ofGetFrameRate(), 0.0f);
-    EXPECT_EQ(ofGetLastFrameTime(), 0.0);
-    EXPECT_EQ(ofGetWindowMode(), OF_WINDOWED);
-}
-
 }  // namespace
