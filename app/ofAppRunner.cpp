@@ -10,6 +10,7 @@
 #include "ofExitPath.h"
 #include "ofMath.h"
 #include "ofPlatformX11.h"
+#include "ofRunOptions.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -54,8 +55,6 @@ void callDuringExit(const char* what, Call call) {
 // ---- Running a sketch -----------------------------------------------------------------------
 
 void ofSetupOpenGL(ofAppBaseWindow* newWindow, int width, int height, int screenMode) {
-    window = newWindow;
-    if (!window) return;
     // A shape or mode chosen before is what the window is created with, so it never shows
     // another first; game mode is chosen here and nowhere else.
     if (pending.bShape) {
@@ -64,11 +63,16 @@ void ofSetupOpenGL(ofAppBaseWindow* newWindow, int width, int height, int screen
     }
     if (pending.bFullscreen && screenMode != OF_GAME_SCREEN)
         screenMode = pending.fullscreen ? OF_FULL_SCREEN : OF_WINDOWED;
+    // The environment may ask for another window or size (OF_HEADLESS, OF_SIZE ...), over what
+    // the sketch's code chose.
+    window = ofApplyRunOptions(newWindow, width, height);
+    if (!window) return;
     window->setupOpenGL(width, height, screenMode);
     if (pending.bTitle) window->setWindowTitle(pending.title);
     if (pending.bPosition) window->setWindowPosition(pending.x, pending.y);
     if (pending.bFrameRate) window->setFrameRate(pending.frameRate);
     pending = PendingSettings();
+    ofStartRunOutput(window);
 }
 
 void ofRunApp(ofBaseApp* app) {
@@ -88,6 +92,7 @@ void ofRunApp(ofBaseApp* app) {
     ofInstallExitSignalHandlers();
     window->initializeWindow();
     ofSeedRandom();
+    ofApplyRunSeed();  // OF_SEED, for runs that must repeat
     // Elapsed time counts from here, so the sketch's setup falls inside the first frame.
     ofResetElapsedTimeCounter();
     window->runAppViaInfiniteLoop(OFSAptr);

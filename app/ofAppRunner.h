@@ -17,13 +17,16 @@
 // before through the conveniences below (frame rate, title, shape, position, full screen) were
 // kept and take effect here: a shape or full screen chosen before is the size and mode the
 // window is created with (game mode excepted), so they are in force from the first frame.
+// The environment can replace the window and the size (see ofRunOptions.h: OF_HEADLESS renders
+// without a display, OF_SIZE sets the size); a bad value there ends the program with status 2.
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode);
 
 // Takes ownership of app and DELETES it when the program ends, so app must come from new (a
 // sketch on the stack or in static storage aborts at exit with "free(): invalid pointer"). app
 // may be null: the frame loop then runs with no sketch. Installs the handlers for SIGINT, SIGTERM
-// and SIGHUP, seeds the random generator, restarts the elapsed-time counter and enters the frame
-// loop. Without ofSetupOpenGL first there is no window: one OF_ERROR line, and it returns.
+// and SIGHUP, seeds the random generator (with OF_SEED when given), restarts the elapsed-time
+// counter and enters the frame loop. Without ofSetupOpenGL first there is no window: one
+// OF_ERROR line, and it returns.
 void ofRunApp(ofBaseApp* app);
 
 // Ends the program from anywhere in a sketch: the exit sequence (the sketch's exit(), the exit

@@ -1,6 +1,7 @@
 // ofMain: everything a sketch needs, in one include.
 #pragma once
 
+#include "ofAppEGLWindow.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
@@ -12,6 +13,8 @@
 #include "ofGraphics.h"
 #include "ofInputState.h"
 #include "ofMath.h"
+#include "ofNoise.h"
+#include "ofSaveScreen.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"
 #include "ofTypes.h"

@@ -1,6 +1,7 @@
 #include "ofPngFile.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -75,9 +76,9 @@ void requestEightBitLayout(png_structp png, png_infop info) {
     }
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     // Grey with alpha (given or from tRNS) becomes RGBA: there is no two-channel image type.
-    const bool greyWithAlpha = colourType == PNG_COLOR_TYPE_GRAY_ALPHA ||
-                               (colourType == PNG_COLOR_TYPE_GRAY &&
-                                png_get_valid(png, info, PNG_INFO_tRNS));
+    const bool greyWithAlpha =
+        colourType == PNG_COLOR_TYPE_GRAY_ALPHA ||
+        (colourType == PNG_COLOR_TYPE_GRAY && png_get_valid(png, info, PNG_INFO_tRNS));
     if (greyWithAlpha) png_set_gray_to_rgb(png);
 }
 
@@ -96,8 +97,8 @@ bool withinLimits(png_uint_32 width, png_uint_32 height, ErrorSink& sink) {
 
 // Decodes from source into out; false with sink.message set on any failure.
 bool decode(Source& source, ofPngPixels& out, ErrorSink& sink) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError,
-                                             onPngWarning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
     if (!png) {
         snprintf(sink.message, sizeof sink.message, "out of memory");
         return false;
@@ -185,10 +186,14 @@ void flushFile(png_structp png) {
 
 int colourTypeFor(int channels) {
     switch (channels) {
-        case 1: return PNG_COLOR_TYPE_GRAY;
-        case 2: return PNG_COLOR_TYPE_GRAY_ALPHA;
-        case 3: return PNG_COLOR_TYPE_RGB;
-        default: return PNG_COLOR_TYPE_RGB_ALPHA;
+        case 1:
+            return PNG_COLOR_TYPE_GRAY;
+        case 2:
+            return PNG_COLOR_TYPE_GRAY_ALPHA;
+        case 3:
+            return PNG_COLOR_TYPE_RGB;
+        default:
+            return PNG_COLOR_TYPE_RGB_ALPHA;
     }
 }
 
@@ -199,12 +204,13 @@ struct Picture {
     int channels;
     int zlibLevel;
     bool bottomRowFirst;
+    bool fastEncoding;
 };
 
 // Encodes the picture into file; false with errors.message set on failure.
 bool encode(FILE* file, const Picture& picture, ErrorSink& errors) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError,
-                                              onPngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError, onPngWarning);
     if (!png) {
         snprintf(errors.message, sizeof errors.message, "out of memory");
         return false;
@@ -218,6 +224,13 @@ bool encode(FILE* file, const Picture& picture, ErrorSink& errors) {
     Sink sink{file, &errors};
     png_set_write_fn(png, &sink, writeToFile, flushFile);
     if (picture.zlibLevel >= 0) png_set_compression_level(png, picture.zlibLevel);
+    if (picture.fastEncoding) {
+        // libpng's adaptive filter choice tries every filter on every row, which costs several
+        // times the compression itself at low levels; runs of equal bytes are what flat-coloured
+        // frames are made of.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_strategy(png, Z_RLE);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                  static_cast<png_uint_32>(picture.height), 8, colourTypeFor(picture.channels),
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -282,7 +295,8 @@ bool ofLoadPng(const std::string& path, ofPngPixels& out, std::string& error) {
 }
 
 bool ofSavePng(const std::string& path, const unsigned char* pixels, int width, int height,
-               int channels, std::string& error, int zlibLevel, bool bottomRowFirst) {
+               int channels, std::string& error, int zlibLevel, bool bottomRowFirst,
+               bool fastEncoding) {
     if (!pixels || width <= 0 || height <= 0 || channels < 1 || channels > 4 ||
         width > OF_IMAGE_MAX_SIDE || height > OF_IMAGE_MAX_SIDE) {
         error = "nothing to save (no pixels, or a size or channel count out of range)";
@@ -303,7 +317,8 @@ bool ofSavePng(const std::string& path, const unsigned char* pixels, int width, 
         return false;
     }
     ErrorSink errors{};
-    const Picture picture{pixels, width, height, channels, zlibLevel, bottomRowFirst};
+    const Picture picture{pixels, width, height, channels, zlibLevel, bottomRowFirst,
+                          fastEncoding};
     bool ok = encode(file, picture, errors);
     if (!ok) error = errors.message;
     // mkstemp creates the file private to its owner; a saved picture is an ordinary file.

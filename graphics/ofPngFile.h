@@ -41,8 +41,12 @@ bool ofLoadPng(const std::string& path, ofPngPixels& out, std::string& error);
 // Writes width x height pixels of 1..4 channels (grey, grey + alpha, RGB, RGBA) to path as an
 // 8-bit PNG. Rows are read top first, or bottom first when bottomRowFirst is set (as glReadPixels
 // delivers them). zlibLevel is 0 (store) to 9 (smallest); -1 keeps libpng's default.
+// fastEncoding stores the rows unfiltered and compresses runs of equal bytes (zlib's RLE
+// strategy): at level 1 several times faster than libpng's adaptive filters, and smaller for
+// flat-coloured pictures such as rendered frames; photographs come out larger.
 // The file is written under a temporary name in the same folder and renamed over path only when
 // complete, so a failure (a missing folder, no permission, a full disk) never leaves a partial
 // file and never replaces an existing one. The file gets mode 0644.
 bool ofSavePng(const std::string& path, const unsigned char* pixels, int width, int height,
-               int channels, std::string& error, int zlibLevel = -1, bool bottomRowFirst = false);
+               int channels, std::string& error, int zlibLevel = -1, bool bottomRowFirst = false,
+               bool fastEncoding = false);

@@ -33,8 +33,10 @@
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofMath.h"
+#include "ofNoise.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"
+#include "ofTypes.h"
 #include "ofUtils.h"
 
 namespace {
@@ -934,6 +936,59 @@ std::vector<Row> rows() {
     table.push_back(randomRow("RandomInfinityAndInfinity", kInf, kInf, Expect::PlusInfinity, 0));
     table.push_back(randomRow("RandomMinusInfinityTwice", -kInf, -kInf, Expect::MinusInfinity, 0));
     table.push_back(randomRow("RandomFullFloatRange", -FLT_MAX, FLT_MAX, Expect::PlusInfinity, 1));
+
+    // ---- Numbers and text at their limits ----
+    table.push_back(
+        {"ParseAndSplitAMillionCharacters",
+         "a million digits are no int or float: 0 and one warning line quoting 40 of them; a "
+         "million commas split into a million and one empty pieces that join back",
+         [] {
+             const std::string digits(1'000'000, '9');
+             ::testing::internal::CaptureStdout();
+             EXPECT_EQ(ofToInt(digits), 0);
+             EXPECT_EQ(ofToFloat(digits), 0.f);
+             const std::string warnings = ::testing::internal::GetCapturedStdout();
+             EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 2);
+             EXPECT_LT(warnings.size(), 200u);
+             const std::string commas(1'000'000, ',');
+             const std::vector<std::string> pieces = ofSplitString(commas, ",");
+             EXPECT_EQ(pieces.size(), 1'000'001u);
+             EXPECT_EQ(ofJoinString(pieces, ","), commas);
+             EXPECT_TRUE(ofSplitString(commas, ",", true).empty());
+         }});
+    table.push_back({"FormatAtTheIntLimits",
+                     "precision capped at 100, width at 1024; negative ones add nothing", [] {
+                         EXPECT_EQ(ofToString(DBL_MAX, INT_MAX).size(), 309u + 1 + 100);
+                         EXPECT_EQ(ofToString(-DBL_MAX, INT_MAX, INT_MAX, '0').size(), 1024u);
+                         EXPECT_EQ(ofToString(1.5f, INT_MIN, INT_MIN), "1.5");
+                         EXPECT_EQ(ofToString(INT_MIN, INT_MAX, '0').size(), 1024u);
+                         EXPECT_EQ(ofToString(kNan, 3, 8, '0'), "     nan");
+                     }});
+    table.push_back({"NoiseAtNonFiniteAndHugeCoordinates",
+                     "NaN and infinities give 0.5 (signed 0); huge coordinates stay in 0..1", [] {
+                         for (const float bad : {kNan, kInf, -kInf}) {
+                             EXPECT_EQ(ofNoise(bad, 0.5f, 0.5f), 0.5f);
+                             EXPECT_EQ(ofSignedNoise(0.5f, bad), 0.f);
+                         }
+                         for (const float huge : {FLT_MAX, -FLT_MAX, 1e20f, 2147483648.f}) {
+                             const float n = ofNoise(huge, 0.3f, huge);
+                             EXPECT_TRUE(n >= 0.f && n <= 1.f) << huge << ": " << n;
+                         }
+                     }});
+    table.push_back({"MapsAndVectorsWithNothingToDivideBy",
+                     "an empty input range maps to outMin, a zero vector normalizes to zero, a "
+                     "point over 0 is infinite: no NaN from a division by zero, no trap",
+                     [] {
+                         EXPECT_EQ(ofMap(1.f, 3.f, 3.f, -2.f, 9.f), -2.f);
+                         EXPECT_EQ(ofMap(kInf, 3.f, 3.f, -2.f, 9.f, true), -2.f);
+                         EXPECT_EQ(ofNormalize(1.f, 0.f, 0.f), 0.f);
+                         EXPECT_TRUE(ofPoint().getNormalized() == ofPoint());
+                         const ofPoint overZero = ofPoint(1, -1, 0) / 0.f;
+                         EXPECT_EQ(overZero.x, kInf);
+                         EXPECT_EQ(overZero.y, -kInf);
+                         EXPECT_TRUE(std::isnan(overZero.z));  // 0 / 0
+                         EXPECT_EQ(ofDist(-FLT_MAX, 0.f, FLT_MAX, 0.f), kInf);
+                     }});
 
     // ---- Window-system floods ----
     table.push_back(

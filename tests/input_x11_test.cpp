@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Sketch.h"
+#include "ofConstants.h"
 
 namespace {
 
@@ -107,8 +108,43 @@ TEST_F(InputSketchTest, KeysReachTheSketchThenTheHubAsCodes) {
         const char* keysym;
         int code;
     };
-    // An ordinary key is its character; a special key is GLUT's code plus 256.
-    const Case cases[] = {{"a", 97}, {"F1", 257}, {"Left", 356}, {"Insert", 364}};
+    // An ordinary key is its character; a special key is GLUT's code plus 256. The named
+    // constants are what a real press delivers.
+    const Case cases[] = {
+        {"a", 'a'},
+        {"Return", OF_KEY_RETURN},
+        {"KP_Enter", OF_KEY_RETURN},
+        {"BackSpace", OF_KEY_BACKSPACE},
+        {"Tab", OF_KEY_TAB},
+        {"Delete", OF_KEY_DEL},
+        {"F1", OF_KEY_F1},
+        {"F2", OF_KEY_F2},
+        {"F3", OF_KEY_F3},
+        {"F4", OF_KEY_F4},
+        {"F5", OF_KEY_F5},
+        {"F6", OF_KEY_F6},
+        {"F7", OF_KEY_F7},
+        {"F8", OF_KEY_F8},
+        {"F9", OF_KEY_F9},
+        {"F10", OF_KEY_F10},
+        {"F11", OF_KEY_F11},
+        {"F12", OF_KEY_F12},
+        {"Left", OF_KEY_LEFT},
+        {"Right", OF_KEY_RIGHT},
+        {"Up", OF_KEY_UP},
+        {"Down", OF_KEY_DOWN},
+        {"Page_Up", OF_KEY_PAGE_UP},
+        {"Page_Down", OF_KEY_PAGE_DOWN},
+        {"Home", OF_KEY_HOME},
+        {"End", OF_KEY_END},
+        {"Insert", OF_KEY_INSERT},
+        {"Shift_L", OF_KEY_LEFT_SHIFT},
+        {"Control_L", OF_KEY_LEFT_CONTROL},
+        {"Alt_L", OF_KEY_LEFT_ALT},
+    };
+    EXPECT_EQ(OF_KEY_F1, 257);  // the values themselves, as the key callbacks document them
+    EXPECT_EQ(OF_KEY_LEFT, 356);
+    EXPECT_EQ(OF_KEY_INSERT, 364);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keysym);
         const std::string code = std::to_string(c.code);
@@ -116,6 +152,21 @@ TEST_F(InputSketchTest, KeysReachTheSketchThenTheHubAsCodes) {
         xdotool({"key", c.keysym});
         EXPECT_TRUE(waitForRun({"keyPressed " + code, "event keyPressed " + code,
                                 "keyReleased " + code, "event keyReleased " + code}));
+    }
+    // xdotool holds the left modifier while it types a right one, so those two keys overlap;
+    // each one's press and release still arrive with the right code.
+    const Case rightModifiers[] = {
+        {"Shift_R", OF_KEY_RIGHT_SHIFT},
+        {"Control_R", OF_KEY_RIGHT_CONTROL},
+        {"Alt_R", OF_KEY_RIGHT_ALT},
+    };
+    for (const Case& c : rightModifiers) {
+        SCOPED_TRACE(c.keysym);
+        const std::string code = std::to_string(c.code);
+        mark();
+        xdotool({"key", c.keysym});
+        EXPECT_TRUE(waitForRun({"keyPressed " + code, "event keyPressed " + code}));
+        EXPECT_TRUE(waitForRun({"keyReleased " + code, "event keyReleased " + code}));
     }
     EXPECT_TRUE(sketch.running()) << "no key but Escape ends the sketch";
 }
@@ -176,6 +227,21 @@ TEST_F(InputSketchTest, DragReportsTheButtonOfTheLatestButtonChange) {
          "event mouseReleased 260 190 2", "mouseDragged 300 220 2", "event mouseDragged 300 220 2",
          "mouseReleased 300 220 0", "mouseReleased", "event mouseReleased 300 220 0"}));
     expectNothingStale();
+}
+
+TEST_F(InputSketchTest, EachWheelStepIsAPressAndReleaseOfButtonThreeOrFour) {
+    // X numbers the wheel's directions as buttons 4 (up) and 5 (down); GLUT passes them on one
+    // lower, like every button.
+    mark();
+    moveTo(150, 160);
+    xdotool({"click", "4"});
+    xdotool({"click", "5"});
+    const std::string up = "150 160 " + std::to_string(OF_MOUSE_WHEEL_UP);
+    const std::string down = "150 160 " + std::to_string(OF_MOUSE_WHEEL_DOWN);
+    EXPECT_TRUE(waitForRun({"mousePressed " + up, "event mousePressed " + up, "mouseReleased " + up,
+                            "mouseReleased", "event mouseReleased " + up, "mousePressed " + down,
+                            "event mousePressed " + down, "mouseReleased " + down, "mouseReleased",
+                            "event mouseReleased " + down}));
 }
 
 // ---- Resize and window modes ----------------------------------------------------------------

@@ -2,8 +2,10 @@
 # Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
 # Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketches against it
 # (orbits through the CMake package and once more through pkg-config, grid through the CMake
-# package), then runs each on a private virtual display and checks that its snapshot is a real
-# picture.
+# package), runs the orbits example's own sketch test (its frames rendered headless and compared
+# with its references) through ctest, then runs each on a private virtual display and checks that
+# its snapshot is a real picture; then renders orbits headless and checks a saved frame the same
+# way.
 set -euo pipefail
 (($# == 2)) || { echo "usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR" >&2; exit 2; }
 build=$1
@@ -15,6 +17,8 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 cmake -S "$source/examples/orbits" -B "$work/example" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/example" >/dev/null
 echo "built with the CMake package: $work/example/orbits"
+# The example's sketch test, as its author runs it: no display needed.
+env -u DISPLAY ctest --test-dir "$work/example" --output-on-failure
 
 PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" c++ -std=c++17 -o "$work/orbits-pc" \
   "$source/examples/orbits/main.cpp" $(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs ofruntime)
@@ -28,6 +32,14 @@ colours=$(convert "$work/orbits.png" -format '%k' info:)
 echo "snapshot $size with $colours colours"
 [[ $size == 640x480 ]] || { echo "unexpected snapshot size $size" >&2; exit 1; }
 ((colours > 10)) || { echo "the snapshot is nearly blank" >&2; exit 1; }
+
+# The same binary, rendered without any display through the installed runtime's headless window.
+"$source/scripts/render" --frames 3 --out "$work/frames" "$work/orbits-pc"
+size=$(identify -format '%wx%h' "$work/frames/frame-00003.png")
+colours=$(convert "$work/frames/frame-00003.png" -format '%k' info:)
+echo "headless frame 3: $size with $colours colours"
+[[ $size == 640x480 ]] || { echo "unexpected headless frame size $size" >&2; exit 1; }
+((colours > 10)) || { echo "the headless frame is nearly blank" >&2; exit 1; }
 
 # The shapes example: rectangles, lines, transforms, styles and blending from the installed headers.
 cmake -S "$source/examples/grid" -B "$work/grid" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null

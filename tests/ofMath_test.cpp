@@ -1,4 +1,5 @@
-// ofMath: ofRandom's arithmetic for chosen generator values, and ofSeedRandom's seed.
+// ofMath: ofRandom's arithmetic and its shorthands for chosen generator values, the seeds, and
+// the range, distance and angle helpers as tables of exact results.
 //
 // The binary links with --wrap=rand, so every rand() the runtime makes lands in __wrap_rand
 // below and returns the value the test chose. srand is not wrapped: the real generator shows
@@ -143,6 +144,121 @@ TEST(OfSeedRandom, SeedsWithSecondsXorMicrosecondsXorPid) {
         matched = a == seeded[0] && b == seeded[1] && c == seeded[2];
     }
     EXPECT_TRUE(matched) << "no time between the two clock readings gives this sequence";
+}
+
+TEST_F(OfRandom, ShorthandsDrawOnceFromTheSameGenerator) {
+    const struct {
+        int r;
+        float signedValue, unitValue;
+    } cases[] = {
+        {0, -1.f, 0.f}, {1 << 30, 0.f, 0.5f}, {kMaxRand, 1.f, 1.f}, {1 << 29, -0.5f, 0.25f}};
+    for (const auto& c : cases) {
+        nextRand = c.r;
+        EXPECT_EQ(ofRandomf(), c.signedValue) << "r " << c.r;
+        EXPECT_EQ(ofRandomuf(), c.unitValue) << "r " << c.r;
+        EXPECT_EQ(ofRandomf(), ofRandom(-1.f, 1.f));
+        EXPECT_EQ(ofRandomuf(), ofRandom(0.f, 1.f));
+    }
+    EXPECT_EQ(nDraws, 6 * 4);  // one draw per call
+}
+
+TEST(OfSeedRandomWithASeed, StartsTheSequenceThatSeedGives) {
+    ofSeedRandom(42u);
+    const int first[3] = {__real_rand(), __real_rand(), __real_rand()};
+    srand(42u);
+    EXPECT_EQ(__real_rand(), first[0]);
+    EXPECT_EQ(__real_rand(), first[1]);
+    EXPECT_EQ(__real_rand(), first[2]);
+    ofSeedRandom(43u);
+    EXPECT_NE(__real_rand(), first[0]);
+}
+
+// ---- Ranges and interpolation ---------------------------------------------------------------
+
+struct MapCase {
+    float value, inMin, inMax, outMin, outMax;
+    bool clamp;
+    float expected;  // NaN: the result must be NaN
+};
+
+const MapCase kMapCases[] = {
+    {5.f, 0.f, 10.f, 0.f, 100.f, false, 50.f},
+    {0.f, 0.f, 10.f, -1.f, 1.f, false, -1.f},  // the ends map onto the ends
+    {10.f, 0.f, 10.f, -1.f, 1.f, false, 1.f},
+    {15.f, 0.f, 10.f, 0.f, 100.f, false, 150.f},  // extrapolates...
+    {15.f, 0.f, 10.f, 0.f, 100.f, true, 100.f},   // ...unless clamped
+    {-5.f, 0.f, 10.f, 0.f, 100.f, true, 0.f},
+    {2.f, 10.f, 0.f, 0.f, 100.f, false, 80.f},  // a reversed input range
+    {2.f, 0.f, 10.f, 100.f, 0.f, false, 80.f},  // a reversed output range
+    {20.f, 0.f, 10.f, 100.f, 0.f, true, 0.f},   // clamped to the reversed range's ends
+    {-20.f, 0.f, 10.f, 100.f, 0.f, true, 100.f},
+    {0.25f, 0.f, 1.f, 0.f, 1024.f, false, 256.f},
+    {384.f, 0.f, 1024.f, 0.f, 1.f, false, 0.375f},
+    {3.f, 5.f, 5.f, 7.f, 9.f, false, 7.f},  // an empty input range gives outMin
+    {5.f, 5.f, 5.f, 7.f, 9.f, true, 7.f},
+    {kInf, 5.f, 5.f, 7.f, 9.f, false, 7.f},
+    {1.f, 0.f, 1e-30f, 0.f, 0.f, false, 0.f},     // steep onto an empty output: not inf * 0
+    {1.f, 0.f, 1e-30f, 0.f, 1e10f, false, kInf},  // too large for a float
+    {kNaN, 0.f, 10.f, 0.f, 100.f, false, kNaN},
+    {kNaN, 0.f, 10.f, 0.f, 100.f, true, kNaN},  // clamping keeps NaN
+    {5.f, kNaN, 10.f, 0.f, 100.f, false, kNaN},
+};
+
+TEST(OfMap, MovesValuesLinearlyBetweenRanges) {
+    for (const MapCase& c : kMapCases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.value << " from " << c.inMin << ".." << c.inMax << " to " << c.outMin
+                     << ".." << c.outMax << (c.clamp ? " clamped" : ""));
+        const float result = ofMap(c.value, c.inMin, c.inMax, c.outMin, c.outMax, c.clamp);
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(result)) << result;
+        } else {
+            EXPECT_EQ(result, c.expected);
+        }
+    }
+}
+
+TEST(OfMath, NormalizeLerpAndClamp) {
+    EXPECT_EQ(ofNormalize(5.f, 0.f, 20.f), 0.25f);
+    EXPECT_EQ(ofNormalize(30.f, 0.f, 20.f), 1.f);
+    EXPECT_EQ(ofNormalize(-3.f, 0.f, 20.f), 0.f);
+    EXPECT_EQ(ofNormalize(4.f, 4.f, 4.f), 0.f);  // empty range
+
+    EXPECT_EQ(ofLerp(10.f, 20.f, 0.f), 10.f);
+    EXPECT_EQ(ofLerp(10.f, 20.f, 1.f), 20.f);
+    EXPECT_EQ(ofLerp(10.f, 20.f, 0.25f), 12.5f);
+    EXPECT_EQ(ofLerp(10.f, 20.f, 2.f), 30.f);
+    EXPECT_EQ(ofLerp(-FLT_MAX, FLT_MAX, 0.5f), 0.f);  // the span overflows only a float
+
+    EXPECT_EQ(ofClamp(5.f, 0.f, 10.f), 5.f);
+    EXPECT_EQ(ofClamp(-5.f, 0.f, 10.f), 0.f);
+    EXPECT_EQ(ofClamp(15.f, 0.f, 10.f), 10.f);
+    EXPECT_EQ(ofClamp(15.f, 10.f, 0.f), 10.f);  // bounds in either order
+    EXPECT_EQ(ofClamp(-kInf, 0.f, 10.f), 0.f);
+    EXPECT_TRUE(std::isnan(ofClamp(kNaN, 0.f, 10.f)));
+    EXPECT_TRUE(std::isnan(ofClamp(5.f, kNaN, 10.f)));
+}
+
+// ---- Distances and angles -------------------------------------------------------------------
+
+TEST(OfMath, DistancesInThePlaneAndInSpace) {
+    EXPECT_EQ(ofDist(0.f, 0.f, 3.f, 4.f), 5.f);
+    EXPECT_EQ(ofDist(3.f, 4.f, 0.f, 0.f), 5.f);
+    EXPECT_EQ(ofDistSquared(1.f, 1.f, 4.f, 5.f), 25.f);
+    EXPECT_EQ(ofDist(1.f, 2.f, 3.f, 3.f, 5.f, 9.f), 7.f);  // 2, 3, 6
+    EXPECT_EQ(ofDistSquared(1.f, 2.f, 3.f, 3.f, 5.f, 9.f), 49.f);
+    EXPECT_EQ(ofDist(2.f, 2.f, 2.f, 2.f), 0.f);
+    // The squares would overflow a float; the distance itself does not.
+    EXPECT_FLOAT_EQ(ofDist(-1e30f, 0.f, 1e30f, 0.f), 2e30f);
+    EXPECT_EQ(ofDistSquared(-1e30f, 0.f, 1e30f, 0.f), kInf);
+}
+
+TEST(OfMath, AngleConversions) {
+    EXPECT_EQ(ofRadToDeg(0.f), 0.f);
+    EXPECT_EQ(ofDegToRad(180.f), static_cast<float>(M_PI));
+    EXPECT_EQ(ofRadToDeg(static_cast<float>(M_PI / 2)), 90.f);
+    EXPECT_EQ(ofDegToRad(-90.f), static_cast<float>(-M_PI / 2));
+    EXPECT_FLOAT_EQ(ofRadToDeg(ofDegToRad(37.f)), 37.f);
 }
 
 }  // namespace

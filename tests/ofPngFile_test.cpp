@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -75,8 +75,8 @@ TEST_P(PngRoundTrip, SavedPixelsLoadBackAsTheyWere) {
     const RoundTrip& c = GetParam();
     const auto pixels = pattern(c.width, c.height, c.channels);
     std::string error;
-    ASSERT_TRUE(ofSavePng(path("a.png"), pixels.data(), c.width, c.height, c.channels, error,
-                          c.zlibLevel))
+    ASSERT_TRUE(
+        ofSavePng(path("a.png"), pixels.data(), c.width, c.height, c.channels, error, c.zlibLevel))
         << error;
     ofPngPixels loaded;
     ASSERT_TRUE(ofLoadPng(path("a.png"), loaded, error)) << error;
@@ -168,10 +168,14 @@ TEST_F(PngFileTest, EveryBadInputFailsWithItsReasonAndLeavesTheResultEmpty) {
         const char* file;
         const char* reason;  // a word the reason must contain
     } cases[] = {
-        {"missing.png", "No such file"}, {"folder.png", "directory"},
-        {"empty.png", "empty"},          {"text.png", "not a PNG"},
-        {"short.png", "truncated"},      {"truncated.png", "truncated"},
-        {"corrupt.png", ""},             {"huge.png", "limit"},
+        {"missing.png", "No such file"},
+        {"folder.png", "directory"},
+        {"empty.png", "empty"},
+        {"text.png", "not a PNG"},
+        {"short.png", "truncated"},
+        {"truncated.png", "truncated"},
+        {"corrupt.png", ""},
+        {"huge.png", "limit"},
         {"wide.png", "limit"},
     };
     for (const auto& c : cases) {

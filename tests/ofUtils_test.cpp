@@ -1,18 +1,23 @@
-// ofUtils: the millisecond clock and elapsed-time counter under the fake clock, the exact bytes
-// ofLog puts on standard output, and ofToString.
+// ofUtils: the millisecond and microsecond counters under the fake clock, the exact bytes ofLog
+// puts on standard output, the exact texts of the formatting forms, parsing of good and bad
+// text, splitting and joining.
 #include <gtest/gtest.h>
 
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FakeClock.h"
 #include "ofUtils.h"
@@ -109,6 +114,37 @@ TEST_F(OfClock, ElapsedTimeOverLongRuns) {
         EXPECT_EQ(ofGetElapsedTimeMillis(), c.millis);
         EXPECT_EQ(ofGetElapsedTimef(), c.seconds);
     }
+}
+
+TEST_F(OfClock, MicrosecondsCountFromTheSameReadingAsMilliseconds) {
+    startAt(1000);
+    fakeclock::advanceMicros(1);
+    EXPECT_EQ(ofGetElapsedTimeMicros(), 1);
+    fakeclock::advanceMicros(2'499);
+    EXPECT_EQ(ofGetElapsedTimeMicros(), 2'500);
+    EXPECT_EQ(ofGetElapsedTimeMillis(), 2);
+
+    // Restarting the counter restarts both.
+    ofResetElapsedTimeCounter();
+    EXPECT_EQ(ofGetElapsedTimeMicros(), 0);
+    EXPECT_EQ(ofGetElapsedTimeMillis(), 0);
+}
+
+TEST_F(OfClock, MicrosecondsGoOnWhereTheMillisecondsWrap) {
+    // Across the 32-bit wrap of the clock value itself.
+    startAt(INT32_MAX);
+    fakeclock::advanceMillis(10);
+    EXPECT_EQ(ofGetElapsedTimeMicros(), 10'000);
+
+    // 2^31 ms and 2^32 ms after the start: the millisecond count has turned negative and then
+    // come round to 3 again; the microseconds hold the true time.
+    startAt(12345);
+    fakeclock::advanceMillis(int64_t{1} << 31);
+    EXPECT_EQ(ofGetElapsedTimeMillis(), INT32_MIN);
+    EXPECT_EQ(ofGetElapsedTimeMicros(), (int64_t{1} << 31) * 1000);
+    fakeclock::advanceMillis((int64_t{1} << 31) + 3);
+    EXPECT_EQ(ofGetElapsedTimeMillis(), 3);
+    EXPECT_EQ(ofGetElapsedTimeMicros(), ((int64_t{1} << 32) + 3) * 1000);
 }
 
 // How long ago this process started, in milliseconds, from the kernel's own records
@@ -235,6 +271,18 @@ TEST_F(OfLog, WritesPrefixMessageAndOneNewlineAtOrAboveTheThreshold) {
     }
 }
 
+TEST_F(OfLog, TheLevelSetterMovesTheThreshold) {
+    EXPECT_EQ(ofGetLogLevel(), OF_WARNING);
+    ofSetLogLevel(OF_VERBOSE);
+    EXPECT_EQ(currentLogLevel, OF_VERBOSE);
+    EXPECT_EQ(stdoutOf([] { ofLog(OF_NOTICE, "shown"); }), "OF_NOTICE: shown\n");
+    ofSetLogLevel(OF_FATAL_ERROR + 1);
+    EXPECT_EQ(ofGetLogLevel(), OF_FATAL_ERROR + 1);
+    EXPECT_EQ(stdoutOf([] { ofLog(OF_FATAL_ERROR, "hidden"); }), "");
+    currentLogLevel = OF_ERROR;  // the variable and the getter are one
+    EXPECT_EQ(ofGetLogLevel(), OF_ERROR);
+}
+
 TEST_F(OfLog, FormatsItsArgumentsLikePrintf) {
     EXPECT_EQ(stdoutOf([] { ofLog(OF_WARNING, "%s=%d %.2f %c %%", "x", -3, 1.5, 'q'); }),
               "OF_WARNING: x=-3 1.50 q %\n");
@@ -295,6 +343,246 @@ const ToStringCase kToStringCases[] = {
 
 TEST(OfToString, WritesPlainDecimalText) {
     for (const ToStringCase& c : kToStringCases) EXPECT_EQ(ofToString(c.value), c.expected);
+}
+
+TEST(OfToString, EveryIntegerTypeAndBoolHasItsOwnExactText) {
+    EXPECT_EQ(ofToString(UINT_MAX), "4294967295");  // not -1 through the int form
+    EXPECT_EQ(ofToString(0u), "0");
+    EXPECT_EQ(ofToString(INT64_MIN), "-9223372036854775808");
+    EXPECT_EQ(ofToString(INT64_MAX), "9223372036854775807");
+    EXPECT_EQ(ofToString(UINT64_MAX), "18446744073709551615");
+    EXPECT_EQ(ofToString(LLONG_MIN), "-9223372036854775808");
+    EXPECT_EQ(ofToString(size_t{200}), "200");
+    EXPECT_EQ(ofToString(static_cast<short>(-12)), "-12");
+    EXPECT_EQ(ofToString('a'), "97");  // a char is a small integer here
+    EXPECT_EQ(ofToString(true), "true");
+    EXPECT_EQ(ofToString(false), "false");
+}
+
+const float kInfF = std::numeric_limits<float>::infinity();
+const double kInfD = std::numeric_limits<double>::infinity();
+
+struct FloatTextCase {
+    float value;
+    const char* shortest;  // ofToString(value)
+    const char* fixed2;    // ofToString(value, 2)
+};
+
+const FloatTextCase kFloatTextCases[] = {
+    {0.1f, "0.1", "0.10"},  // the float nearest 0.1 is 0.100000001490116...
+    {3.7f, "3.7", "3.70"},  // not "3" through the int form
+    {2.0f, "2", "2.00"},
+    {-2.5f, "-2.5", "-2.50"},
+    {1e10f, "1e+10", "10000000000.00"},  // scientific when shorter; fixed never has an exponent
+    {1e7f, "1e+07", "10000000.00"},
+    {123456.f, "123456", "123456.00"},
+    {16777217.f, "16777216", "16777216.00"},  // the float nearest 2^24 + 1
+    {0.125f, "0.125", "0.12"},                // ties round to even, as to_chars does
+    {0.375f, "0.375", "0.38"},
+    {1e-45f, "1e-45", "0.00"},  // the smallest subnormal
+    {FLT_MAX, "3.4028235e+38", "340282346638528859811704183484516925440.00"},
+    {0.0f, "0", "0.00"},
+    {-0.0f, "-0", "-0.00"},  // the sign of zero is kept
+    {kInfF, "inf", "inf"},
+    {-kInfF, "-inf", "-inf"},
+    {std::numeric_limits<float>::quiet_NaN(), "nan", "nan"},
+    {-std::numeric_limits<float>::quiet_NaN(), "-nan", "-nan"},
+};
+
+TEST(OfToString, FloatsGiveTheShortestTextThatReadsBackOrFixedDigits) {
+    for (const FloatTextCase& c : kFloatTextCases) {
+        SCOPED_TRACE(c.shortest);
+        EXPECT_EQ(ofToString(c.value), c.shortest);
+        EXPECT_EQ(ofToString(c.value, 2), c.fixed2);
+        if (std::isfinite(c.value)) {
+            EXPECT_EQ(ofToFloat(ofToString(c.value)), c.value) << "reads back";
+        }
+    }
+}
+
+struct DoubleTextCase {
+    double value;
+    const char* shortest;
+};
+
+const DoubleTextCase kDoubleTextCases[] = {
+    {0.1, "0.1"},
+    {3.7, "3.7"},
+    {1.0 / 3, "0.3333333333333333"},
+    {static_cast<double>(0.1f), "0.10000000149011612"},  // a float widened shows its error
+    {1e10, "1e+10"},
+    {12345678.0, "12345678"},  // fixed where that is the shorter
+    {1e22, "1e+22"},
+    {-0.0, "-0"},
+    {5e-324, "5e-324"},
+    {DBL_MAX, "1.7976931348623157e+308"},
+    {kInfD, "inf"},
+    {-kInfD, "-inf"},
+    {std::numeric_limits<double>::quiet_NaN(), "nan"},
+};
+
+TEST(OfToString, DoublesGiveTheShortestTextThatReadsBack) {
+    for (const DoubleTextCase& c : kDoubleTextCases) EXPECT_EQ(ofToString(c.value), c.shortest);
+}
+
+TEST(OfToString, PrecisionAndWidthForms) {
+    EXPECT_EQ(ofToString(3.14159f, 0), "3");
+    EXPECT_EQ(ofToString(2.5, 0), "2");  // ties to even
+    EXPECT_EQ(ofToString(3.14159, 4), "3.1416");
+    EXPECT_EQ(ofToString(0.1f, 10), "0.1000000015");  // the float's own digits, not 0.1's
+    EXPECT_EQ(ofToString(1e-7, 3), "0.000");
+    EXPECT_EQ(ofToString(-1e-7, 3), "-0.000");
+    EXPECT_EQ(ofToString(3.7f, -1), "3.7");  // a negative precision is the shortest form
+    EXPECT_EQ(ofToString(1.0, 1000).size(), 102u) << "precision capped at 100";
+
+    EXPECT_EQ(ofToString(3.7f, 2, 8), "    3.70");
+    EXPECT_EQ(ofToString(3.7f, 2, 8, '0'), "00003.70");
+    EXPECT_EQ(ofToString(-3.7, 1, 6, '0'), "-003.7");  // zeros after the sign
+    EXPECT_EQ(ofToString(-3.7, 1, 6, '*'), "**-3.7");  // any other fill before it
+    EXPECT_EQ(ofToString(3.7f, -1, 5, '_'), "__3.7");
+    EXPECT_EQ(ofToString(12345.5, 1, 3), "12345.5");  // a short width cuts nothing
+    EXPECT_EQ(ofToString(1.0, 0, -5), "1");
+    EXPECT_EQ(ofToString(kInfD, 2, 6, '0'), "   inf");  // no zeros before a word
+    EXPECT_EQ(ofToString(-kInfF, 2, 6, '0'), "  -inf");
+    EXPECT_EQ(ofToString(1.0, 0, INT_MAX).size(), 1024u) << "width capped at 1024";
+
+    EXPECT_EQ(ofToString(7, 3), "  7");
+    EXPECT_EQ(ofToString(7, 3, '0'), "007");
+    EXPECT_EQ(ofToString(-7, 4, '0'), "-007");
+    EXPECT_EQ(ofToString(size_t{42}, 5, '.'), "...42");
+    EXPECT_EQ(ofToString(INT64_MIN, 0), "-9223372036854775808");
+    EXPECT_EQ(ofToString(true, 6), "  true");  // not 1.000000 through the float form
+    EXPECT_EQ(ofToString(false, 7, '0'), "  false");
+}
+
+TEST(OfToHex, GivesTheBitsOfTheIntegersOwnWidth) {
+    EXPECT_EQ(ofToHex(0), "0");
+    EXPECT_EQ(ofToHex(255), "ff");
+    EXPECT_EQ(ofToHex(0xC0FFEEu), "c0ffee");
+    EXPECT_EQ(ofToHex(-1), "ffffffff");
+    EXPECT_EQ(ofToHex(static_cast<int8_t>(-1)), "ff");
+    EXPECT_EQ(ofToHex(-1LL), "ffffffffffffffff");
+    EXPECT_EQ(ofToHex(INT64_MIN), "8000000000000000");
+}
+
+// ---- Parsing --------------------------------------------------------------------------------
+
+struct ParseCase {
+    const char* text;
+    int asInt;  // ofToInt(text); 0 with a warning where intOk is false
+    bool intOk;
+    float asFloat;  // ofToFloat(text); 0 with a warning where floatOk is false
+    bool floatOk;
+};
+
+const ParseCase kParseCases[] = {
+    {"42", 42, true, 42.f, true},
+    {"-7", -7, true, -7.f, true},
+    {"+3", 3, true, 3.f, true},
+    {"  12\n", 12, true, 12.f, true},  // white space around the number
+    {"0", 0, true, 0.f, true},
+    {"2147483647", INT_MAX, true, 2147483648.f, true},
+    {"-2147483648", INT_MIN, true, -2147483648.f, true},
+    {"3.7", 0, false, 3.7f, true},  // not an integer
+    {"-.5", 0, false, -0.5f, true},
+    {"1e-3", 0, false, 0.001f, true},
+    {"6.02e23", 0, false, 6.02e23f, true},
+    {"2147483648", 0, false, 2147483648.f, true},  // beyond int
+    {"1e39", 0, false, 0.f, false},                // beyond float
+    {"", 0, false, 0.f, false},
+    {"   ", 0, false, 0.f, false},
+    {"abc", 0, false, 0.f, false},
+    {"12abc", 0, false, 0.f, false},  // the whole text must be the number
+    {"1 2", 0, false, 0.f, false},
+    {"1,5", 0, false, 0.f, false},  // no locale's decimal comma
+    {"+", 0, false, 0.f, false},
+    {"-", 0, false, 0.f, false},
+    {"+-5", 0, false, 0.f, false},
+    {"--5", 0, false, 0.f, false},
+    {"0x1f", 0, false, 0.f, false},
+};
+
+// Runs f, expecting exactly the given number of lines on standard output, each a warning
+// that names the function and quotes the text.
+template <typename F>
+void expectWarnings(F f, int lines, const std::string& function) {
+    const std::string out = stdoutOf(f);
+    int newlines = 0;
+    for (char c : out) newlines += c == '\n';
+    EXPECT_EQ(newlines, lines) << out;
+    if (lines > 0) {
+        EXPECT_EQ(out.rfind("OF_WARNING: " + function + ": \"", 0), 0u) << out;
+    }
+}
+
+TEST(OfParse, GoodTextGivesItsValueAndBadTextZeroWithOneWarning) {
+    for (const ParseCase& c : kParseCases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        int asInt = -1;
+        expectWarnings([&] { asInt = ofToInt(c.text); }, c.intOk ? 0 : 1, "ofToInt");
+        EXPECT_EQ(asInt, c.asInt);
+        float asFloat = -1.f;
+        expectWarnings([&] { asFloat = ofToFloat(c.text); }, c.floatOk ? 0 : 1, "ofToFloat");
+        EXPECT_EQ(asFloat, c.asFloat);
+    }
+}
+
+TEST(OfParse, FloatsReadInfinitiesAndNaN) {
+    EXPECT_EQ(ofToFloat("inf"), kInfF);
+    EXPECT_EQ(ofToFloat("-inf"), -kInfF);
+    EXPECT_TRUE(std::isnan(ofToFloat("nan")));
+    EXPECT_TRUE(std::signbit(ofToFloat("-0")));
+}
+
+TEST(OfParse, TheWarningIsOneShortPrintableLineWhateverTheText) {
+    std::string hostile = "50%s%n\n\x1b[2J";
+    hostile += std::string(1, '\0') + std::string(100000, '9') + "x";
+    std::string out;
+    int value = -1;
+    out = stdoutOf([&] { value = ofToInt(hostile); });
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(out, "OF_WARNING: ofToInt: \"50%s%n??[2J?" + std::string(28, '9') +
+                       "...\" is not an "
+                       "integer; using 0\n");
+}
+
+// ---- Splitting and joining ------------------------------------------------------------------
+
+struct SplitCase {
+    const char* source;
+    const char* delimiter;
+    bool ignoreEmpty, trim;
+    std::vector<std::string> pieces;
+};
+
+const SplitCase kSplitCases[] = {
+    {"a,b,c", ",", false, false, {"a", "b", "c"}},
+    {"a,,b", ",", false, false, {"a", "", "b"}},
+    {",a,", ",", false, false, {"", "a", ""}},
+    {"a,,b", ",", true, false, {"a", "b"}},
+    {" a , b ,  ", ",", false, true, {"a", "b", ""}},
+    {" a , b ,  ", ",", true, true, {"a", "b"}},
+    {" a , b ,  ", ",", true, false, {" a ", " b ", "  "}},  // white space is not empty
+    {"one::two:three", "::", false, false, {"one", "two:three"}},
+    {"x", ",", false, false, {"x"}},
+    {"", ",", false, false, {}},
+    {",", ",", false, false, {"", ""}},
+    {"abc", "", false, false, {"abc"}},
+    {"aaa", "aa", false, false, {"", "a"}},  // occurrences do not overlap
+};
+
+TEST(OfSplitString, SplitsAtEveryDelimiterAndJoinPutsThemBack) {
+    for (const SplitCase& c : kSplitCases) {
+        SCOPED_TRACE(std::string("\"") + c.source + "\" at \"" + c.delimiter + "\"");
+        const std::vector<std::string> pieces =
+            ofSplitString(c.source, c.delimiter, c.ignoreEmpty, c.trim);
+        EXPECT_EQ(pieces, c.pieces);
+        if (!c.ignoreEmpty && !c.trim && *c.delimiter != '\0') {
+            EXPECT_EQ(ofJoinString(pieces, c.delimiter), c.source);
+        }
+    }
+    EXPECT_EQ(ofJoinString({}, ","), "");
+    EXPECT_EQ(ofJoinString({"a", "b"}, ", "), "a, b");
 }
 
 // A locale that groups digits in threes with a comma, as many national locales do.

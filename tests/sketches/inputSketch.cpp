@@ -8,16 +8,26 @@
 //     deleted                    the sketch's destructor, at process exit
 //
 // The 'f' key toggles full screen. A callback that finds the sketch's mouseX / mouseY or the
-// window size not yet updated reports it with a line containing "stale".
+// window size not yet updated reports it with a line containing "stale". With
+// INPUT_SKETCH_FRAMES=1 in the environment every line ends in " @N", N being the frame the
+// line belongs to (ofGetFrameNum() + 1: frame N is the next to be drawn), so two runs can be
+// compared frame by frame.
 
 #include <Poco/Delegate.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "ofMain.h"
 
 namespace {
+
+const bool bFrameNumbers = [] {
+    const char* value = getenv("INPUT_SKETCH_FRAMES");
+    return value && std::string(value) == "1";
+}();
 
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -26,6 +36,7 @@ void say(const char* format, ...) {
     va_start(args, format);
     vprintf(format, args);
     va_end(args);
+    if (bFrameNumbers) printf(" @%d", ofGetFrameNum() + 1);
     putchar('\n');
     fflush(stdout);
 }

@@ -5,10 +5,14 @@
 
 namespace {
 int64_t nAllocs = 0;
-}
+// The same count for the calling thread alone: constant-initialised, so reading it from an
+// allocation made during a thread's start or end is safe.
+thread_local int64_t nThreadAllocs = 0;
+}  // namespace
 
 namespace allocs {
 int64_t count() { return nAllocs; }
+int64_t countOnThisThread() { return nThreadAllocs; }
 }  // namespace allocs
 
 extern "C" {
@@ -18,20 +22,24 @@ void* __real_realloc(void* p, size_t size);
 
 void* __wrap_malloc(size_t size) {
     ++nAllocs;
+    ++nThreadAllocs;
     return __real_malloc(size);
 }
 void* __wrap_calloc(size_t n, size_t size) {
     ++nAllocs;
+    ++nThreadAllocs;
     return __real_calloc(n, size);
 }
 void* __wrap_realloc(void* p, size_t size) {
     ++nAllocs;
+    ++nThreadAllocs;
     return __real_realloc(p, size);
 }
 }
 
 void* operator new(size_t size) {
     ++nAllocs;
+    ++nThreadAllocs;
     if (void* p = __real_malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -40,6 +48,7 @@ void* operator new[](size_t size) { return operator new(size); }
 // through the same allocator as the delete below.
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
     ++nAllocs;
+    ++nThreadAllocs;
     return __real_malloc(size ? size : 1);
 }
 void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {

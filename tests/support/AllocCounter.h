@@ -8,6 +8,8 @@
 namespace allocs {
 
 int64_t count();
+// Allocations made by the calling thread only (other threads, such as encoding workers, left out).
+int64_t countOnThisThread();
 
 // Counts the allocations made while it lives.
 class Scope {

@@ -1,0 +1,445 @@
+#include "ofInputScript.h"
+
+#include <GL/freeglut.h>
+#include <Poco/Delegate.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+#include "ofAppRunner.h"
+#include "ofConstants.h"
+#include "ofEvents.h"
+
+// ---- State ----------------------------------------------------------------------------------
+
+namespace {
+
+FILE* recording = nullptr;  // the file a live run is recorded into; null when not recording
+
+// Key names beyond the single printable characters. Ordinary codes first, then GLUT's special
+// keys, whose codes are delivered with OF_SPECIAL_KEY_BASE added.
+struct KeyName {
+    const char* name;
+    int code;
+};
+const KeyName kKeyNames[] = {
+    {"space", ' '},
+    {"Return", '\r'},
+    {"Tab", '\t'},
+    {"BackSpace", '\b'},
+    {"Delete", 127},
+    {"Escape", OF_KEY_ESC},
+    {"F1", OF_SPECIAL_KEY_BASE | GLUT_KEY_F1},
+    {"F2", OF_SPECIAL_KEY_BASE | GLUT_KEY_F2},
+    {"F3", OF_SPECIAL_KEY_BASE | GLUT_KEY_F3},
+    {"F4", OF_SPECIAL_KEY_BASE | GLUT_KEY_F4},
+    {"F5", OF_SPECIAL_KEY_BASE | GLUT_KEY_F5},
+    {"F6", OF_SPECIAL_KEY_BASE | GLUT_KEY_F6},
+    {"F7", OF_SPECIAL_KEY_BASE | GLUT_KEY_F7},
+    {"F8", OF_SPECIAL_KEY_BASE | GLUT_KEY_F8},
+    {"F9", OF_SPECIAL_KEY_BASE | GLUT_KEY_F9},
+    {"F10", OF_SPECIAL_KEY_BASE | GLUT_KEY_F10},
+    {"F11", OF_SPECIAL_KEY_BASE | GLUT_KEY_F11},
+    {"F12", OF_SPECIAL_KEY_BASE | GLUT_KEY_F12},
+    {"Left", OF_SPECIAL_KEY_BASE | GLUT_KEY_LEFT},
+    {"Up", OF_SPECIAL_KEY_BASE | GLUT_KEY_UP},
+    {"Right", OF_SPECIAL_KEY_BASE | GLUT_KEY_RIGHT},
+    {"Down", OF_SPECIAL_KEY_BASE | GLUT_KEY_DOWN},
+    {"Page_Up", OF_SPECIAL_KEY_BASE | GLUT_KEY_PAGE_UP},
+    {"Page_Down", OF_SPECIAL_KEY_BASE | GLUT_KEY_PAGE_DOWN},
+    {"Home", OF_SPECIAL_KEY_BASE | GLUT_KEY_HOME},
+    {"End", OF_SPECIAL_KEY_BASE | GLUT_KEY_END},
+    {"Insert", OF_SPECIAL_KEY_BASE | GLUT_KEY_INSERT},
+};
+
+const char* const kButtonNames[] = {"left", "middle", "right"};
+constexpr int kMaxButton = 31;  // GLUT numbers wheel steps and extra buttons from 3 up
+
+const char* const kExpectedKey =
+    "a key (a printable character, space, Return, Tab, BackSpace, Delete, Escape, F1..F12, "
+    "Left, Up, Right, Down, Page_Up, Page_Down, Home, End, Insert, char:N or special:N)";
+const char* const kExpectedEvent =
+    "an event (move, press, drag, release, keydown, keyup or resize)";
+
+// ---- Parsing helpers ----
+
+bool isPrintableKey(int code) { return code > ' ' && code < 127 && code != '#'; }
+
+bool sameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+// A decimal integer that fills the whole token and fits in [low, high].
+bool parseInteger(const std::string& token, long long low, long long high, int& out) {
+    if (token.empty() || token.size() > 20) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = strtoll(token.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || end == token.c_str()) return false;
+    if (!isdigit(static_cast<unsigned char>(token.back()))) return false;
+    if (token[0] == '+' || isspace(static_cast<unsigned char>(token[0]))) return false;
+    if (value < low || value > high) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool parseKey(const std::string& token, int& code) {
+    if (token.size() == 1 && isPrintableKey(static_cast<unsigned char>(token[0]))) {
+        code = static_cast<unsigned char>(token[0]);
+        return true;
+    }
+    for (const KeyName& key : kKeyNames) {
+        if (sameName(token, key.name)) {
+            code = key.code;
+            return true;
+        }
+    }
+    int value = 0;
+    if (token.compare(0, 5, "char:") == 0 && parseInteger(token.substr(5), 0, 255, value)) {
+        code = value;
+        return true;
+    }
+    if (token.compare(0, 8, "special:") == 0 && parseInteger(token.substr(8), 0, 255, value)) {
+        code = value | OF_SPECIAL_KEY_BASE;
+        return true;
+    }
+    return false;
+}
+
+bool parseButton(const std::string& token, int& button) {
+    for (int i = 0; i < 3; ++i) {
+        if (sameName(token, kButtonNames[i])) {
+            button = i;
+            return true;
+        }
+    }
+    return parseInteger(token, 0, kMaxButton, button);
+}
+
+// A field as an error message shows it: bytes outside printable ASCII as \xNN, and at most
+// 40 characters, so a hostile file cannot flood the terminal through one error line.
+std::string shown(const std::string& token) {
+    std::string text;
+    for (size_t i = 0; i < token.size() && text.size() < 40; ++i) {
+        const auto c = static_cast<unsigned char>(token[i]);
+        if (c >= ' ' && c < 127) {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        }
+    }
+    return text.size() < 40 || token.size() <= 40 ? text : text + "...";
+}
+
+// One line's fields, with the comment and the separators taken away.
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// Parses one line's fields into event; on failure says what was expected and what was found.
+class LineParser {
+public:
+    LineParser(const std::vector<std::string>& fields, int previousFrame)
+        : fields_(fields), previousFrame_(previousFrame) {}
+
+    bool parse(ofInputEvent& event, std::string& problem) {
+        if (!frame(event.frame)) return fail(problem);
+        if (!kind(event.kind)) return fail(problem);
+        if (!arguments(event)) return fail(problem);
+        if (next_ < fields_.size()) {
+            problem_ = "expected the end of the line after '" + fields_[1] + "' and its " +
+                       std::to_string(next_ - 2) + " argument(s), got '" + shown(fields_[next_]) +
+                       "'";
+            return fail(problem);
+        }
+        return true;
+    }
+
+private:
+    bool fail(std::string& problem) {
+        problem = problem_;
+        return false;
+    }
+
+    // The next field, or false with "expected WHAT, got nothing".
+    bool take(const std::string& what, std::string& token) {
+        if (next_ >= fields_.size()) {
+            problem_ = "expected " + what + ", got the end of the line";
+            return false;
+        }
+        token = fields_[next_++];
+        return true;
+    }
+
+    bool expected(const std::string& what, const std::string& token) {
+        problem_ = "expected " + what + ", got '" + shown(token) + "'";
+        return false;
+    }
+
+    bool frame(int& out) {
+        std::string token;
+        if (!take("a frame number", token)) return false;
+        const int low = previousFrame_ > 1 ? previousFrame_ : 1;
+        if (!parseInteger(token, 1, std::numeric_limits<int>::max(), out))
+            return expected("a frame number (1 or more)", token);
+        if (out < low)
+            return expected("frame " + std::to_string(low) + " or later (frames never go down)",
+                            token);
+        return true;
+    }
+
+    bool kind(ofInputKind& out) {
+        static const struct {
+            const char* name;
+            ofInputKind kind;
+        } kinds[] = {{"move", ofInputKind::mouseMoved},     {"press", ofInputKind::mousePressed},
+                     {"drag", ofInputKind::mouseDragged},   {"release", ofInputKind::mouseReleased},
+                     {"keydown", ofInputKind::keyPressed},  {"keyup", ofInputKind::keyReleased},
+                     {"resize", ofInputKind::windowResized}};
+        std::string token;
+        if (!take(kExpectedEvent, token)) return false;
+        for (const auto& k : kinds) {
+            if (token == k.name) {
+                out = k.kind;
+                return true;
+            }
+        }
+        return expected(kExpectedEvent, token);
+    }
+
+    bool coordinate(const char* name, int& out) {
+        std::string token;
+        if (!take(std::string("an integer ") + name, token)) return false;
+        if (!parseInteger(token, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                          out))
+            return expected(std::string("an integer ") + name, token);
+        return true;
+    }
+
+    bool side(const char* name, int& out) {
+        const std::string what =
+            std::string("a ") + name + " in 0.." + std::to_string(OF_INPUT_MAX_SIDE);
+        std::string token;
+        if (!take(what, token)) return false;
+        if (!parseInteger(token, 0, OF_INPUT_MAX_SIDE, out)) return expected(what, token);
+        return true;
+    }
+
+    bool arguments(ofInputEvent& event) {
+        switch (event.kind) {
+            case ofInputKind::mouseMoved:
+            case ofInputKind::mouseDragged:
+                return mouseFrame(event) && coordinate("x", event.x) && coordinate("y", event.y);
+            case ofInputKind::mousePressed:
+            case ofInputKind::mouseReleased:
+                return mouseFrame(event) && coordinate("x", event.x) && coordinate("y", event.y) &&
+                       button(event.button);
+            case ofInputKind::keyPressed:
+            case ofInputKind::keyReleased:
+                return key(event.key);
+            case ofInputKind::windowResized:
+                return side("width", event.x) && side("height", event.y);
+        }
+        return false;
+    }
+
+    // Mouse input before frame 2 would be dropped by every window: say so rather than lose it.
+    bool mouseFrame(const ofInputEvent& event) {
+        if (event.frame >= 2) return true;
+        return expected("frame 2 or later for mouse input (it waits for the first frame)",
+                        fields_[0]);
+    }
+
+    bool button(int& out) {
+        const char* what = "a button (left, middle, right or 0..31)";
+        std::string token;
+        if (!take(what, token)) return false;
+        if (!parseButton(token, out)) return expected(what, token);
+        return true;
+    }
+
+    bool key(int& out) {
+        std::string token;
+        if (!take(kExpectedKey, token)) return false;
+        if (!parseKey(token, out)) return expected(kExpectedKey, token);
+        return true;
+    }
+
+    const std::vector<std::string>& fields_;
+    int previousFrame_;
+    size_t next_ = 0;
+    std::string problem_;
+};
+
+// ---- Recording ----
+
+void record(ofInputKind kind, int x, int y, int button, int key) {
+    if (!recording) return;
+    ofInputEvent event;
+    event.frame = ofGetFrameNum() + 1;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    event.button = button;
+    event.key = key;
+    if (kind == ofInputKind::windowResized && event.frame == 1) return;  // the window's own
+    if ((kind == ofInputKind::keyPressed || kind == ofInputKind::keyReleased) &&
+        ofInputKeyName(key).empty())
+        return;  // not a code any window delivers
+    fprintf(recording, "%s\n", ofFormatInputEvent(event).c_str());
+    fflush(recording);
+}
+
+void onMouseMoved(const void*, ofMouseEventArgs& a) {
+    record(ofInputKind::mouseMoved, a.x, a.y, 0, 0);
+}
+void onMouseDragged(const void*, ofMouseEventArgs& a) {
+    record(ofInputKind::mouseDragged, a.x, a.y, 0, 0);
+}
+void onMousePressed(const void*, ofMouseEventArgs& a) {
+    record(ofInputKind::mousePressed, a.x, a.y, a.button, 0);
+}
+void onMouseReleased(const void*, ofMouseEventArgs& a) {
+    record(ofInputKind::mouseReleased, a.x, a.y, a.button, 0);
+}
+void onKeyPressed(const void*, ofKeyEventArgs& a) {
+    record(ofInputKind::keyPressed, 0, 0, 0, a.key);
+}
+void onKeyReleased(const void*, ofKeyEventArgs& a) {
+    record(ofInputKind::keyReleased, 0, 0, 0, a.key);
+}
+void onWindowResized(const void*, ofResizeEventArgs& a) {
+    record(ofInputKind::windowResized, a.width, a.height, 0, 0);
+}
+
+// Adds or removes the recorder's listeners on the hub.
+template <typename Change>
+void listen(Change change) {
+    change(ofEvents.mouseMoved, Poco::delegate(onMouseMoved));
+    change(ofEvents.mouseDragged, Poco::delegate(onMouseDragged));
+    change(ofEvents.mousePressed, Poco::delegate(onMousePressed));
+    change(ofEvents.mouseReleased, Poco::delegate(onMouseReleased));
+    change(ofEvents.keyPressed, Poco::delegate(onKeyPressed));
+    change(ofEvents.keyReleased, Poco::delegate(onKeyReleased));
+    change(ofEvents.windowResized, Poco::delegate(onWindowResized));
+}
+
+}  // namespace
+
+// ---- Reading --------------------------------------------------------------------------------
+
+bool ofParseInputScript(const std::string& text, const std::string& name,
+                        std::vector<ofInputEvent>& events, std::string& error) {
+    events.clear();
+    std::istringstream in(text);
+    int number = 0;
+    int previousFrame = 1;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const std::vector<std::string> fields = fieldsOf(line);
+        if (fields.empty()) continue;
+        ofInputEvent event;
+        std::string problem;
+        if (!LineParser(fields, previousFrame).parse(event, problem)) {
+            events.clear();
+            error = name;
+            error += ":" + std::to_string(number) + ": " + problem;
+            return false;
+        }
+        previousFrame = event.frame;
+        events.push_back(event);
+    }
+    return true;
+}
+
+bool ofLoadInputScript(const std::string& path, std::vector<ofInputEvent>& events,
+                       std::string& error) {
+    events.clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot read the input script: " + strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(file.gcount()));
+        if (static_cast<long long>(text.size()) > OF_INPUT_MAX_BYTES) {
+            error = path + ": the input script is larger than " +
+                    std::to_string(OF_INPUT_MAX_BYTES >> 20) + " MiB";
+            return false;
+        }
+    }
+    if (file.bad()) {
+        error = path + ": cannot read the input script";
+        return false;
+    }
+    return ofParseInputScript(text, path, events, error);
+}
+
+// ---- Writing --------------------------------------------------------------------------------
+
+std::string ofInputKeyName(int key) {
+    if (key < 0 || key >= 2 * OF_SPECIAL_KEY_BASE) return "";
+    if (isPrintableKey(key)) return std::string(1, static_cast<char>(key));
+    for (const KeyName& name : kKeyNames) {
+        if (name.code == key) return name.name;
+    }
+    if (key < OF_SPECIAL_KEY_BASE) return "char:" + std::to_string(key);
+    return "special:" + std::to_string(key - OF_SPECIAL_KEY_BASE);
+}
+
+std::string ofFormatInputEvent(const ofInputEvent& e) {
+    const std::string frame = std::to_string(e.frame) + " ";
+    const std::string at = " " + std::to_string(e.x) + " " + std::to_string(e.y);
+    const std::string button = e.button >= 0 && e.button < 3 ? std::string(kButtonNames[e.button])
+                                                             : std::to_string(e.button);
+    switch (e.kind) {
+        case ofInputKind::mouseMoved:
+            return frame + "move" + at;
+        case ofInputKind::mouseDragged:
+            return frame + "drag" + at;
+        case ofInputKind::mousePressed:
+            return frame + "press" + at + " " + button;
+        case ofInputKind::mouseReleased:
+            return frame + "release" + at + " " + button;
+        case ofInputKind::keyPressed:
+            return frame + "keydown " + ofInputKeyName(e.key);
+        case ofInputKind::keyReleased:
+            return frame + "keyup " + ofInputKeyName(e.key);
+        case ofInputKind::windowResized:
+            return frame + "resize" + at;
+    }
+    return "";
+}
+
+// ---- Recording a live run -------------------------------------------------------------------
+
+bool ofStartInputRecording(const std::string& path, std::string& error) {
+    ofStopInputRecording();
+    FILE* file = fopen(path.c_str(), "w");
+    if (!file) {
+        error = path + ": cannot record input there: " + strerror(errno);
+        return false;
+    }
+    fprintf(file,
+            "# input recorded from a live run: FRAME EVENT ARGUMENTS (see ofInputScript.h)\n");
+    fflush(file);
+    recording = file;
+    listen([](auto& event, auto delegate) { event += delegate; });
+    return true;
+}
+
+void ofStopInputRecording() {
+    if (!recording) return;
+    listen([](auto& event, auto delegate) { event -= delegate; });
+    fclose(recording);
+    recording = nullptr;
+}

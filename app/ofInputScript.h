@@ -1,0 +1,99 @@
+// ofInputScript: input at frame numbers, as text. A sketch test plays a script into a headless
+// run (OF_INPUT=FILE); a live run on the GLUT window writes one (OF_RECORD_INPUT=FILE), so an
+// author plays with a sketch once and turns that into a test.
+//
+// The format: one event a line, fields separated by spaces or tabs; '#' starts a comment that
+// runs to the end of the line; blank lines are skipped.
+//
+//     # FRAME  EVENT    ARGUMENTS
+//     2        move     320 240        pointer moved, no button held
+//     2        press    320 240 left   button pressed: left, middle, right (or 0, 1, 2)
+//     3        drag     330 250        pointer moved with a button held
+//     4        release  330 250 left   button released
+//     5        keydown  a              key pressed
+//     5        keyup    a              key released
+//     6        resize   800 600        the window system gave the window a new size
+//
+// FRAME counts from 1, as the saved frames do (frame-00001.png is frame 1): a line's event
+// reaches the sketch after frame FRAME - 1 has been shown and before frame FRAME is drawn, so
+// ofGetFrameNum() reads FRAME - 1 in its callback and frame FRAME is the first to show it.
+// Frames never go down from one line to the next; the events of one frame arrive in file order.
+// Mouse input waits for the first frame, exactly as on the GLUT window, so mouse lines start at
+// frame 2. A drag reports the button of the latest press or release, as the GLUT window does.
+//
+// KEY, for keydown and keyup:
+//   - one printable character: a  A  7  %  ~  (a '#' is written char:35);
+//   - space, Return, Tab, BackSpace, Delete, Escape (Escape's keydown ends the sketch, as a real
+//     one does);
+//   - the special keys: F1 ... F12, Left, Up, Right, Down, Page_Up, Page_Down, Home, End,
+//     Insert (the names X and xdotool give them);
+//   - char:N, any ordinary key code N in 0..255; special:N, GLUT's special-key code N in 0..255
+//     (delivered as N + OF_SPECIAL_KEY_BASE).
+//
+// Coordinates are window pixels, any int (a drag may leave the window); a resize is 0..16384 on
+// each side. A line that does not parse is an error naming the file, the line and what was
+// expected; a script with any error delivers nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What an event does; the names are the sketch callbacks it ends in.
+enum class ofInputKind {
+    mouseMoved,     // move X Y
+    mousePressed,   // press X Y BUTTON
+    mouseDragged,   // drag X Y
+    mouseReleased,  // release X Y BUTTON
+    keyPressed,     // keydown KEY
+    keyReleased,    // keyup KEY
+    windowResized,  // resize WIDTH HEIGHT (held in x and y)
+};
+
+// One line of a script.
+struct ofInputEvent {
+    int frame = 1;  // delivered before this frame is drawn; 1 is the first frame
+    ofInputKind kind = ofInputKind::mouseMoved;
+    int x = 0;       // pointer position, or the new width for a resize
+    int y = 0;       // pointer position, or the new height for a resize
+    int button = 0;  // press and release: 0 left, 1 middle, 2 right
+    int key = 0;     // key code as the sketch receives it (special keys + OF_SPECIAL_KEY_BASE)
+};
+
+// Largest resize side a script may ask for.
+constexpr int OF_INPUT_MAX_SIDE = 16384;
+// Largest script read from a file, in bytes: well beyond any recorded session.
+constexpr long long OF_INPUT_MAX_BYTES = 64LL << 20;
+
+// ---- Reading --------------------------------------------------------------------------------
+
+// Parses text; name is what errors call the text (usually its path). On success fills events in
+// file order and returns true. On the first malformed line returns false, leaves events empty
+// and sets error to "NAME:LINE: expected ..., got ...".
+bool ofParseInputScript(const std::string& text, const std::string& name,
+                        std::vector<ofInputEvent>& events, std::string& error);
+
+// Reads and parses the file at path; an unreadable or oversized file is an error naming it.
+bool ofLoadInputScript(const std::string& path, std::vector<ofInputEvent>& events,
+                       std::string& error);
+
+// ---- Writing --------------------------------------------------------------------------------
+
+// The event as one line of the format, without a newline; parses back to the same event.
+std::string ofFormatInputEvent(const ofInputEvent& event);
+
+// The name a key code is written with: "a", "space", "Escape", "F1", "char:1", "special:120".
+// Codes outside 0..511 have no name: an empty string.
+std::string ofInputKeyName(int key);
+
+// ---- Recording a live run -------------------------------------------------------------------
+
+// Starts writing every input event the core hub notifies into path (created or truncated), at
+// the frame it reached the sketch in (ofGetFrameNum() + 1). The window's first resize, which
+// comes with showing the window before frame 1, is left out: every window sends that one itself.
+// Each line is flushed as it is written, so a run ended by Escape keeps everything before it.
+// Returns false with the reason in error when the file cannot be created. Starting again while
+// recording closes the earlier file first.
+bool ofStartInputRecording(const std::string& path, std::string& error);
+
+// Stops listening and closes the file; nothing happens when not recording.
+void ofStopInputRecording();

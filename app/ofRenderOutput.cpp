@@ -1,0 +1,312 @@
+#include "ofRenderOutput.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "ofPngFile.h"
+#include "ofSaveScreen.h"
+
+extern char** environ;
+
+// ---- State ----------------------------------------------------------------------------------
+
+namespace {
+
+// Buffers in the queue. Enough to keep every PNG worker busy while drawing goes on; each holds
+// one frame (3 MB at 1024x768).
+constexpr int kMaxWorkers = 4;
+constexpr int kSlots = 2 * kMaxWorkers;
+
+struct Slot {
+    std::vector<unsigned char> pixels;  // BGRA, bottom row first, as read back
+    int frame = 0;
+};
+
+// clang-format off
+ofRenderOutputSettings settings;   // what begin was given
+bool bActive = false;              // between a successful begin and end
+Slot slots[kSlots];
+int freeSlots[kSlots];             // a stack of slots nobody uses
+int nFree = 0;
+int queue[kSlots];                 // a ring of filled slots, oldest first
+int queueHead = 0;
+int nQueued = 0;
+bool bStopping = false;            // end has been called: workers leave once the queue is empty
+std::mutex mutex;                  // guards the four above and firstError
+std::condition_variable changed;   // a slot was queued or freed, or stopping began
+std::thread workers[kMaxWorkers];
+int nWorkers = 0;
+std::string firstError;            // the first failure, for end to report
+std::atomic<int> nWritten{0};
+int videoPipe = -1;                // write end of ffmpeg's standard input
+pid_t ffmpeg = -1;
+// clang-format on
+
+std::string framePath(int frame) {
+    char name[32];
+    snprintf(name, sizeof name, "/frame-%05d.png", frame);
+    return settings.folder + name;
+}
+
+void noteError(const std::string& error) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (firstError.empty()) firstError = error;
+}
+
+// Whether a file can be created in folder, by creating (and removing) one: permission bits
+// alone do not say it (a read-only file system, or root).
+bool canWriteInto(const std::string& folder, std::string& reason) {
+    const std::string probe = folder + "/.of-write-test-" + std::to_string(getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+// ---- Workers --------------------------------------------------------------------------------
+
+bool writeAll(int fd, const unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The worker's own RGB buffer, converted into from the read-back; reused for every frame.
+thread_local std::vector<unsigned char> rgb;
+
+void writeFrame(const Slot& slot) {
+    if (videoPipe >= 0) {
+        if (writeAll(videoPipe, slot.pixels.data(), slot.pixels.size())) {
+            ++nWritten;
+        } else {
+            noteError("ffmpeg stopped taking frames for " + settings.video + ": " +
+                      strerror(errno));
+        }
+        return;
+    }
+    rgb.resize(static_cast<size_t>(settings.width) * settings.height * 3);
+    ofScreenPixelsToRgb(slot.pixels.data(), rgb.data(), settings.width, settings.height);
+    std::string error;
+    const std::string path = framePath(slot.frame);
+    if (ofSavePng(path, rgb.data(), settings.width, settings.height, 3, error, settings.zlibLevel,
+                  false, true)) {
+        ++nWritten;
+    } else {
+        noteError("cannot save " + path + ": " + error);
+    }
+}
+
+void work() {
+    for (;;) {
+        int index = -1;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [] { return nQueued > 0 || bStopping; });
+            if (nQueued == 0) return;  // stopping, and nothing left
+            index = queue[queueHead];
+            queueHead = (queueHead + 1) % kSlots;
+            --nQueued;
+        }
+        writeFrame(slots[index]);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            freeSlots[nFree++] = index;
+        }
+        changed.notify_all();
+    }
+}
+
+// ---- Video ----------------------------------------------------------------------------------
+
+bool startFfmpeg(std::string& error) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        error = std::string("cannot make a pipe for ffmpeg: ") + strerror(errno);
+        return false;
+    }
+    char size[32], rate[32];
+    snprintf(size, sizeof size, "%dx%d", settings.width, settings.height);
+    snprintf(rate, sizeof rate, "%.17g", settings.framesPerSecond);
+    // Rows arrive bottom first in BGRA, as GL reads them fastest; yuv420p needs even sides, so
+    // odd ones are padded by one pixel.
+    // clang-format off
+    const char* argv[] = {
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+        "-f", "rawvideo", "-pixel_format", "bgra", "-video_size", size, "-framerate", rate,
+        "-i", "pipe:0",
+        "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2",
+        "-c:v", "libx264", "-preset", "fast", "-pix_fmt", "yuv420p",
+        settings.video.c_str(), nullptr};
+    // clang-format on
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // A process group of its own: the terminal's Ctrl-C goes to the render only, which then
+    // closes the pipe, so ffmpeg finishes the file instead of being cut off.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int failed = posix_spawnp(&ffmpeg, "ffmpeg", &actions, &attributes,
+                                    const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(fds[0]);
+    if (failed) {
+        ::close(fds[1]);
+        ffmpeg = -1;
+        error = std::string("cannot start ffmpeg (") + strerror(failed) +
+                "): install it (apt-get install ffmpeg) or save PNGs instead";
+        return false;
+    }
+    videoPipe = fds[1];
+    return true;
+}
+
+bool stopFfmpeg(std::string& error) {
+    if (videoPipe >= 0) ::close(videoPipe);
+    videoPipe = -1;
+    if (ffmpeg < 0) return true;
+    int status = 0;
+    while (waitpid(ffmpeg, &status, 0) < 0 && errno == EINTR) {
+    }
+    ffmpeg = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    error = "ffmpeg failed writing " + settings.video + " (" +
+            (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                               : "signal " + std::to_string(WTERMSIG(status))) +
+            ")";
+    return false;
+}
+
+bool checkDestination(std::string& error) {
+    std::string reason;
+    if (!settings.folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(settings.folder, ec);
+        if (ec) reason = ec.message();
+        if (!ec && !canWriteInto(settings.folder, reason))
+            ec = std::make_error_code(std::errc::io_error);
+        if (ec) {
+            error = "cannot write frames into " + settings.folder + ": " + reason +
+                    ": choose a folder you can write to";
+            return false;
+        }
+    }
+    if (!settings.video.empty()) {
+        std::filesystem::path parent = std::filesystem::path(settings.video).parent_path();
+        const std::string folder = parent.empty() ? "." : parent.string();
+        if (!canWriteInto(folder, reason)) {
+            error = "cannot write the video " + settings.video + ": " + reason +
+                    ": choose a folder you can write to";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- Output ---------------------------------------------------------------------------------
+
+bool ofRenderOutputBegin(const ofRenderOutputSettings& wanted, std::string& error) {
+    if (bActive) {
+        error = "a render output is already running";
+        return false;
+    }
+    settings = wanted;
+    if (!checkDestination(error)) return false;
+    // A vanished ffmpeg must show as a failed write, not end the render with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!settings.video.empty() && !startFfmpeg(error)) return false;
+
+    firstError.clear();
+    nWritten = 0;
+    bStopping = false;
+    nQueued = 0;
+    queueHead = 0;
+    nFree = kSlots;
+    // Every buffer now, at its full size: the frames then reuse them whichever comes free.
+    for (int i = 0; i < kSlots; ++i) {
+        freeSlots[i] = i;
+        slots[i].pixels.resize(static_cast<size_t>(settings.width) * settings.height * 4);
+    }
+    // Video frames must reach the pipe in order: one worker. PNGs are independent files.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    nWorkers = settings.video.empty() ? std::clamp(static_cast<int>(cores / 2), 1, kMaxWorkers) : 1;
+    for (int i = 0; i < nWorkers; ++i) workers[i] = std::thread(work);
+    bActive = true;
+    return true;
+}
+
+void ofRenderOutputFrame(int frame) {
+    if (!bActive) return;
+    if (!settings.onlyFrames.empty() &&
+        std::find(settings.onlyFrames.begin(), settings.onlyFrames.end(), frame) ==
+            settings.onlyFrames.end()) {
+        return;
+    }
+    int index = -1;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [] { return nFree > 0; });
+        index = freeSlots[--nFree];
+    }
+    Slot& slot = slots[index];
+    slot.frame = frame;
+    ofReadScreenPixels(slot.pixels.data(), settings.width, settings.height);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        queue[(queueHead + nQueued) % kSlots] = index;
+        ++nQueued;
+    }
+    changed.notify_all();
+}
+
+bool ofRenderOutputEnd(std::string& error) {
+    if (!bActive) return true;
+    bActive = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bStopping = true;
+    }
+    changed.notify_all();
+    for (int i = 0; i < nWorkers; ++i) workers[i].join();
+    nWorkers = 0;
+    std::string ffmpegError;
+    const bool ffmpegOk = stopFfmpeg(ffmpegError);
+    if (!firstError.empty()) {
+        error = firstError;
+        return false;
+    }
+    if (!ffmpegOk) {
+        error = ffmpegError;
+        return false;
+    }
+    return true;
+}
+
+int ofRenderOutputFramesWritten() { return nWritten; }

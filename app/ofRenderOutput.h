@@ -1,0 +1,48 @@
+// ofRenderOutput: the frames of a render, saved as PNG files or piped into a video.
+//
+// The headless window hands over each finished frame (ofRenderOutputFrame); the frame is read
+// back into one of a few fixed buffers and the drawing goes on at once, while worker threads
+// encode. The buffers form a bounded queue: when every one is waiting for a worker, the next
+// frame waits for a free one, so memory stays flat however long the render.
+//
+// PNGs: DIR/frame-00001.png, frame-00002.png ... (the frame number, at least five digits), each
+// written with a fast zlib level and renamed into place when complete.
+// Video: raw RGB frames on a pipe into an `ffmpeg` child process (H.264 in yuv420p, so the file
+// plays everywhere), which runs in its own process group: a Ctrl-C at the terminal reaches the
+// render, which stops after the current frame and closes the pipe, so ffmpeg finishes a
+// playable file with every frame sent.
+//
+// Everything but the workers runs on the main thread. The workers touch no GL and log nothing;
+// failures are reported by ofRenderOutputEnd.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ofRenderOutputSettings {
+    int width = 0;  // frame size in pixels
+    int height = 0;
+    double framesPerSecond = 60.0;  // the video's frame rate
+    std::string folder;             // PNG output folder; empty: no PNGs
+    std::vector<int> onlyFrames;    // with a folder: save only these frame numbers (empty: all)
+    std::string video;              // video file; empty: no video
+    int zlibLevel = 1;              // PNG compression, 0..9
+};
+
+// Checks the destination, allocates the queue's buffers (eight frames) and starts the workers
+// (and ffmpeg). The folder is created if missing
+// and must be writable; the video's folder must be writable and ffmpeg must start. On failure
+// returns false with a line for the user in error, and nothing is left running.
+bool ofRenderOutputBegin(const ofRenderOutputSettings& settings, std::string& error);
+
+// Reads the frame in the back buffer and queues it under this number; waits only while every
+// buffer is in use. Frames not listed in onlyFrames are skipped without a read-back.
+void ofRenderOutputFrame(int frame);
+
+// Waits until every queued frame is written, stops the workers, closes the video pipe and waits
+// for ffmpeg. Returns false (and sets error to the first failure, naming the file) if any frame
+// could not be written or ffmpeg failed. Safe to call more than once, and without a begin.
+bool ofRenderOutputEnd(std::string& error);
+
+// Frames written so far (PNG files renamed into place, or frames sent to ffmpeg).
+int ofRenderOutputFramesWritten();

@@ -1,0 +1,69 @@
+// ofRunOptions: the run-time switches of a sketch, read from the environment by the runner.
+//
+// The same sketch binary runs on screen or renders off screen, as the environment says:
+//
+//     OF_HEADLESS=1        use the headless window (ofAppEGLWindow) instead of the one main gave
+//     OF_FRAMES=N          render N frames (N >= 1), then end through the normal exit path
+//     OF_FPS=F             the virtual frame rate, frames per second (F > 0; default 60)
+//     OF_SEED=S            seed the random generator with S (0 .. 4294967295) instead of the clock
+//     OF_SIZE=WxH          the window size, instead of the one main asked for
+//     OF_OUT=DIR           save every frame as DIR/frame-00001.png, frame-00002.png ...
+//     OF_SAVE_FRAMES=1,60  with OF_OUT: save only these frames
+//     OF_VIDEO=FILE        pipe the frames into ffmpeg, writing an H.264 (yuv420p) video
+//     OF_INPUT=FILE        play the input script FILE into the render (ofInputScript.h)
+//     OF_RECORD_INPUT=FILE record the run's input into FILE as an input script
+//
+// OF_SEED, OF_SIZE and OF_RECORD_INPUT apply under any window; the others describe a render
+// and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and OF_VIDEO exclude
+// each other. A bad value ends the program before anything is drawn, with one line on standard
+// error saying what is wrong and status 2.
+//
+// During a render with OF_FRAMES, a progress line (frames done of N, frames per second, time
+// left) is kept on standard error when that is a terminal, and one summary line is written at
+// the end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ofInputScript.h"
+
+class ofAppBaseWindow;
+
+struct ofRunOptions {
+    bool headless = false;
+    int frames = 0;       // 0: no limit
+    double fps = 60.0;    // virtual frames per second
+    bool hasFps = false;  // OF_FPS was given
+    bool hasSeed = false;
+    unsigned seed = 0;
+    int width = 0;  // 0 x 0: the size main asked for
+    int height = 0;
+    std::string outFolder;
+    std::vector<int> saveFrames;  // empty: every frame
+    std::string video;
+    std::string input;                     // OF_INPUT: the script's path
+    std::vector<ofInputEvent> inputEvents; // its events, read and checked with the options
+    std::string recordInput;               // OF_RECORD_INPUT: where to record the input
+};
+
+// Reads the OF_ variables above from the environment. Returns false with a line for the user
+// in error at the first bad value; unset (or empty) variables keep their defaults.
+bool ofReadRunOptions(ofRunOptions& options, std::string& error);
+
+// The runner's part, in ofSetupOpenGL: reads the options (a bad value: the error line on
+// standard error and exit status 2), picks the window to use (the headless one when asked, else
+// the given one) and the size, and returns the window. A render's output starts once that window
+// is open: call ofStartRunOutput right after its setupOpenGL.
+ofAppBaseWindow* ofApplyRunOptions(ofAppBaseWindow* window, int& width, int& height);
+
+// Starts recording the input when OF_RECORD_INPUT asks (under any window). Then, for a headless
+// window: plays the OF_INPUT script into it, and configures it for the render the options
+// describe (frame limit, rate, saving, progress) and starts its output; an output or a recording
+// that cannot start ends the program with its error line and status 2. What the options do not
+// mention stays as the sketch set it on its own headless window (its rate; its frame and end
+// callbacks unless frames are counted or saved). Nothing more for any other window.
+void ofStartRunOutput(ofAppBaseWindow* window);
+
+// The seed, in ofRunApp right after the clock seeding: with OF_SEED, reseeds with it.
+void ofApplyRunSeed();

@@ -1,0 +1,427 @@
+// Rendering real sketch binaries without a display, through scripts/render and the run-time
+// switches: repeatable frames, what frame 120 of the demo shows, videos, interruption, sketches
+// that end by themselves, and every bad input with its message and exit status. No X server is
+// involved: every child runs with DISPLAY removed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Headless.h"
+#include "ofAppRunner.h"
+#include "ofGraphics.h"
+#include "ofMath.h"
+#include "ofPngFile.h"
+#include "testApp.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// Starts argv with this process's environment minus DISPLAY, plus the given NAME=VALUE entries.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra, int* outFd,
+            int* errFd) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "OF_", 3) != 0) {
+            env.push_back(*e);
+        }
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    std::vector<char*> envp, args;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> copy = argv;
+    for (auto& a : copy) args.push_back(a.data());
+    args.push_back(nullptr);
+
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    *outFd = out[0];
+    *errFd = err[0];
+    return pid;
+}
+
+// Reads both pipes to their end, then reaps the child.
+Outcome finish(pid_t pid, int outFd, int errFd) {
+    Outcome run;
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    int open = 2;
+    char buffer[4096];
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (i == 0 ? run.out : run.err).append(buffer, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+Outcome runProgram(const std::vector<std::string>& argv,
+                   const std::vector<std::string>& extra = {}) {
+    int outFd = -1, errFd = -1;
+    const pid_t pid = spawn(argv, extra, &outFd, &errFd);
+    if (pid < 0) return Outcome{};
+    return finish(pid, outFd, errFd);
+}
+
+Outcome render(const std::vector<std::string>& options,
+               const std::string& sketch = PARTICLES_BINARY,
+               const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv = {RENDER_SCRIPT};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(sketch);
+    return runProgram(argv, extra);
+}
+
+std::vector<char> bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> names(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string frameName(int frame) {
+    char name[32];
+    snprintf(name, sizeof name, "frame-%05d.png", frame);
+    return name;
+}
+
+// The video's frame count, codec and pixel format by ffprobe.
+std::string probe(const fs::path& video) {
+    const Outcome run = runProgram(
+        {"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+         "stream=nb_read_frames,codec_name,pix_fmt", "-of", "csv=p=0", video.string()});
+    std::string line = run.out;
+    line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+    return line;
+}
+
+// A folder of the test's own, removed afterwards.
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::path(::testing::TempDir()) /
+                 ("render-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, ignored);
+        fs::remove_all(folder, ignored);
+    }
+    fs::path folder;
+};
+
+// ---- The demo, repeatable -------------------------------------------------------------------
+
+uint32_t pixel(const ofPngPixels& png, int x, int y) {
+    const unsigned char* p = &png.data[(static_cast<size_t>(y) * png.width + x) * 3];
+    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+}
+
+TEST_F(Render, TheDemoWithOneSeedGivesTheSameFramesEveryRunAndFrame120ShowsItsModel) {
+    for (const char* run : {"a", "b"}) {
+        const Outcome done =
+            render({"--frames", "120", "--seed", "7", "--out", (folder / run).string()});
+        ASSERT_EQ(done.status, 0) << done.err;
+        EXPECT_NE(done.err.find("render: 120 frames of 1024x768"), std::string::npos) << done.err;
+    }
+    ASSERT_EQ(names(folder / "a").size(), 120u);
+    ASSERT_EQ(names(folder / "a"), names(folder / "b"));
+    for (int frame = 1; frame <= 120; ++frame) {
+        ASSERT_EQ(bytes(folder / "a" / frameName(frame)), bytes(folder / "b" / frameName(frame)))
+            << "frame " << frame << " differs between two renders";
+    }
+
+    // The model of frame 120: the same seed, a 1024x768 window, 120 updates (the start's and
+    // one before each later frame), drawn by the demo's own draw on a white background.
+    headless::open();
+    ofSeedRandom(7);
+    testApp model;
+    for (int i = 0; i < 120; ++i) model.update();
+    ASSERT_GT(model.particles.size(), 10u);
+    ofPngPixels png;
+    std::string error;
+    ASSERT_TRUE(ofLoadPng((folder / "a" / frameName(120)).string(), png, error)) << error;
+    ASSERT_EQ(png.width, 1024);
+    ASSERT_EQ(png.height, 768);
+
+    // Only black and white, and the black (below the status line) gathered around the centre,
+    // inside the circles the model holds.
+    double sumX = 0, sumY = 0;
+    long black = 0, outside = 0;
+    for (int y = 40; y < 768; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            const uint32_t p = pixel(png, x, y);
+            ASSERT_TRUE(p == 0xFFFFFF || p == 0x000000) << x << ", " << y;
+            if (p != 0) continue;
+            ++black;
+            sumX += x;
+            sumY += y;
+            bool covered = false;
+            for (const Particle& particle : model.particles) {
+                covered |= std::hypot(x + 0.5 - particle.position.x,
+                                      y + 0.5 - particle.position.y) <= particle.size + 1.5;
+            }
+            outside += !covered;
+        }
+    }
+    ASSERT_GT(black, 1000);
+    EXPECT_EQ(outside, 0) << "black pixels outside every circle of the model";
+    EXPECT_NEAR(sumX / black, 512.0, 80.0);
+    EXPECT_NEAR(sumY / black, 384.0, 80.0);
+
+    // The status line: exactly what the text for the model's count draws.
+    glViewport(0, 0, 1024, 768);
+    ofSetupScreen();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ofSetColor(0, 0, 0);
+    ofDrawBitmapString("Particle Size: " + std::to_string(model.particles.size()), 20, 20);
+    const glwindow::Image text = headless::read(0, 0, 400, 32);
+    int differing = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 400; ++x) differing += text.at(x, y) != pixel(png, x, y);
+    }
+    EXPECT_EQ(differing, 0) << "the status line is not \"Particle Size: " << model.particles.size()
+                            << "\"";
+}
+
+// On a terminal the render keeps a progress line, overwritten in place, then the summary; into a
+// pipe it writes the summary only.
+TEST_F(Render, ShowsProgressOnlyOnATerminal) {
+    const Outcome piped = render({"--frames", "50"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err.find("render: frame"), std::string::npos) << piped.err;
+    EXPECT_EQ(std::count(piped.err.begin(), piped.err.end(), '\n'), 1) << piped.err;
+
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        unsetenv("DISPLAY");
+        execl(RENDER_SCRIPT, RENDER_SCRIPT, "--frames", "50", PARTICLES_BINARY, nullptr);
+        _exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    ssize_t n = 0;
+    // The terminal reports an error instead of an end once the child has closed it.
+    while ((n = read(terminal, buffer, sizeof buffer)) > 0) shown.append(buffer, n);
+    close(terminal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(shown.find("\rrender: frame 50 of 50, "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\r\033[Krender: 50 frames of 1024x768 in "), std::string::npos) << shown;
+}
+
+TEST_F(Render, OnlyTheListedFramesAreSaved) {
+    const Outcome done = runProgram(
+        {PARTICLES_BINARY},
+        {"OF_HEADLESS=1", "OF_FRAMES=6", "OF_OUT=" + folder.string(), "OF_SAVE_FRAMES=2,5"});
+    ASSERT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(names(folder), (std::vector<std::string>{frameName(2), frameName(5)}));
+}
+
+// ---- Video ----------------------------------------------------------------------------------
+
+TEST_F(Render, ATenFrameVideoHasTenFrames) {
+    const fs::path video = folder / "ten.mp4";
+    const Outcome done = render({"--frames", "10", "--seed", "1", "--video", video.string()});
+    ASSERT_EQ(done.status, 0) << done.err;
+    EXPECT_NE(done.err.find("render: 10 frames"), std::string::npos) << done.err;
+    EXPECT_EQ(probe(video), "h264,yuv420p,10");
+}
+
+TEST_F(Render, CtrlCStopsAfterTheCurrentFrameAndTheVideoStaysPlayable) {
+    const fs::path video = folder / "stopped.mp4";
+    int outFd = -1, errFd = -1;
+    const pid_t pid = spawn({RENDER_SCRIPT, "--frames", "1000000", "--size", "320x240", "--video",
+                             video.string(), PARTICLES_BINARY},
+                            {}, &outFd, &errFd);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(pid, SIGINT);
+    const Outcome done = finish(pid, outFd, errFd);
+    EXPECT_EQ(done.status, 128 + SIGINT) << done.err;
+    int frames = 0;
+    ASSERT_EQ(std::sscanf(done.err.c_str(), "render: %d frames", &frames), 1) << done.err;
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(probe(video), "h264,yuv420p," + std::to_string(frames));
+}
+
+// ---- Sketches that end by themselves --------------------------------------------------------
+
+TEST_F(Render, ASketchThatExitsKeepsEveryFrameDrawnBefore) {
+    const Outcome done =
+        render({"--frames", "100", "--out", folder.string()}, ENDING_SKETCH_BINARY);
+    EXPECT_EQ(done.status, 3) << done.err;
+    // Frames 1 to 4 were drawn; the update before frame 5 ended the program.
+    ASSERT_EQ(names(folder),
+              (std::vector<std::string>{frameName(1), frameName(2), frameName(3), frameName(4)}));
+    for (int frame = 1; frame <= 4; ++frame) {
+        ofPngPixels png;
+        std::string error;
+        ASSERT_TRUE(ofLoadPng((folder / frameName(frame)).string(), png, error)) << error;
+        const int grey = (frame - 1) * 40;
+        EXPECT_EQ(pixel(png, 160, 120), static_cast<uint32_t>(grey * 0x010101)) << frame;
+    }
+}
+
+TEST_F(Render, ASketchThatThrowsStillHasEveryFrameDrawnBeforeWritten) {
+    const Outcome thrown = runProgram({RENDER_SCRIPT, "--frames", "100", "--out", folder.string(),
+                                       ENDING_SKETCH_BINARY, "throw"});
+    EXPECT_EQ(thrown.status, 1) << thrown.err;
+    EXPECT_NE(thrown.out.find("OF_FATAL_ERROR: uncaught exception in update: the sketch gives up"),
+              std::string::npos)
+        << thrown.out;
+    EXPECT_NE(thrown.err.find("render: 4 frames of 320x240"), std::string::npos) << thrown.err;
+    ASSERT_EQ(names(folder),
+              (std::vector<std::string>{frameName(1), frameName(2), frameName(3), frameName(4)}));
+    for (int frame = 1; frame <= 4; ++frame) {
+        ofPngPixels png;
+        std::string error;
+        EXPECT_TRUE(ofLoadPng((folder / frameName(frame)).string(), png, error)) << error;
+    }
+}
+
+TEST_F(Render, ASketchConstructingTheHeadlessWindowItselfRendersWithoutAnyVariable) {
+    const Outcome done = runProgram({ENDING_SKETCH_BINARY, "own-window"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out, "draw 1 at 0\ndraw 2 at 0.1\ndraw 3 at 0.2\nexit\n");
+    EXPECT_EQ(done.err, "");
+}
+
+// ---- Bad input ------------------------------------------------------------------------------
+
+TEST_F(Render, EachBadInputGetsOneLineAndItsStatus) {
+    std::ofstream(folder / "plain-file") << "x";
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> environment;
+        int status;
+        const char* message;
+        int lines = 1;  // on standard error
+    } cases[] = {
+        {{"--frames", "0"}, {}, 2, "render: --frames 0: give a whole number of frames"},
+        {{"--frames", "-3"}, {}, 2, "render: --frames -3:"},
+        {{"--frames", "many"}, {}, 2, "render: --frames many:"},
+        {{"--fps", "0"}, {}, 2, "render: --fps 0: give a frame rate above 0"},
+        {{"--fps", "-24"}, {}, 2, "render: --fps -24:"},
+        {{"--fps", "nan"}, {}, 2, "render: --fps nan:"},
+        {{"--size", "0x0"}, {}, 2, "render: --size 0x0: give WIDTHxHEIGHT"},
+        {{"--size", "60000x60000"}, {}, 2, "is larger than this EGL display allows"},
+        {{"--out", (folder / "plain-file" / "frames").string()},
+         {},
+         2,
+         "render: cannot write frames into"},
+        {{"--out", "a", "--video", "b.mp4"}, {}, 2, "render: --out and --video both given"},
+        {{"--bogus"}, {}, 2, "render: unknown option --bogus", 2},  // and the usage
+        // A machine without Mesa's EGL: no vendor library for GLVND to load.
+        {{"--frames", "2"},
+         {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"},
+         1,
+         "headless window: no EGL display"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome done = render(c.options, PARTICLES_BINARY, c.environment);
+        EXPECT_EQ(done.status, c.status) << done.err;
+        EXPECT_NE(done.err.find(c.message), std::string::npos) << done.err;
+        EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), c.lines) << done.err;
+    }
+}
+
+TEST_F(Render, ABadSwitchInTheEnvironmentStopsTheSketchBeforeItDraws) {
+    const Outcome done = runProgram({PARTICLES_BINARY}, {"OF_HEADLESS=1", "OF_FPS=-1"});
+    EXPECT_EQ(done.status, 2);
+    EXPECT_EQ(done.err,
+              "OF_FPS=-1: the frame rate must be a number of frames per second above 0\n");
+    const Outcome onScreen = runProgram({PARTICLES_BINARY}, {"OF_FRAMES=5"});
+    EXPECT_EQ(onScreen.status, 2);
+    EXPECT_NE(onScreen.err.find("set OF_HEADLESS=1 as well"), std::string::npos) << onScreen.err;
+}
+
+// A folder the render may not write into: made read-only for an unprivileged user, since root
+// writes anywhere.
+TEST_F(Render, AnUnwritableOutputFolderIsRefusedBeforeTheFirstFrame) {
+    if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv";
+    const fs::path locked = folder / "locked";
+    fs::create_directories(locked);
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    std::vector<std::string> argv;
+    if (geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    argv.insert(argv.end(),
+                {RENDER_SCRIPT, "--frames", "3", "--out", locked.string(), PARTICLES_BINARY});
+    const Outcome done = runProgram(argv);
+    EXPECT_EQ(done.status, 2) << done.err;
+    EXPECT_NE(done.err.find("cannot write frames into " + locked.string() + ": Permission denied"),
+              std::string::npos)
+        << done.err;
+    EXPECT_TRUE(fs::is_empty(locked));
+}
+
+}  // namespace
