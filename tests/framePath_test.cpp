@@ -1,5 +1,6 @@
 // The frame path allocates nothing: idle passes and frames with a sketch that draws nothing,
-// driven directly and by GLUT's own loop, counted by the replaced allocator.
+// driven directly and by GLUT's own loop, and drawing images and cached text, counted by the
+// replaced allocator.
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,8 +16,10 @@
 #include "ofDrawingStyle.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofImage.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"
+#include "ofTrueTypeFont.h"
 #include "testApp.h"
 
 namespace {
@@ -198,6 +201,30 @@ TEST(ShapesFrame, DrawingEveryShapeAndBothStacksAllocatesNothingOnceWarm) {
     for (int i = 0; i < 1000; ++i) ofAppGlutWindow::display();
     EXPECT_EQ(scope.made(), 0);
     ofAppGlutWindow::startApp(nullptr);
+}
+
+// Once an image's texture is uploaded and a string's glyphs are in the atlas, drawing them again
+// is GL calls only: the texture is not sent again and the string's quads reuse their buffer.
+TEST(MediaFrame, DrawingAnImageAndACachedStringAllocatesNothing) {
+    glwindow::open();
+    ofImage image;
+    ASSERT_TRUE(image.allocate(64, 48, OF_IMAGE_COLOR_ALPHA));
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20));
+    const std::string status =
+        "Particle Size: 200 \xE2\x82\xAC";  // one glyph beyond the first fill
+    const auto frame = [&] {
+        image.draw(10, 10);
+        image.draw(100, 10, 128, 96);
+        font.drawString(status, 20, 20);
+        font.drawString("literal text", 20, 60);
+        // As a frame's swap does: the driver's command store is emptied, not left to grow.
+        glFinish();
+    };
+    for (int i = 0; i < 10; ++i) frame();  // the driver compiles its pipelines
+    allocs::Scope scope;
+    for (int i = 0; i < 1000; ++i) frame();
+    EXPECT_EQ(scope.made(), 0);
 }
 
 }  // namespace

@@ -12,14 +12,18 @@
 #include <GL/freeglut.h>
 #include <Poco/Delegate.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -32,10 +36,12 @@
 #include "ofDrawingStyle.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofImage.h"
 #include "ofMath.h"
 #include "ofNoise.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"
+#include "ofTrueTypeFont.h"
 #include "ofTypes.h"
 #include "ofUtils.h"
 
@@ -539,6 +545,203 @@ void comb(int n) {
     ofVertex(900, 500);
     ofVertex(100, 500);
     ofEndShape(true);
+}
+
+// ---- Bad image and font files ----------------------------------------------------------------
+
+const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
+            bytes.push_back(static_cast<unsigned char>(c));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// A folder of hostile files, made once per process and removed at its end: every damage done
+// to a real PNG and a real JPEG of 64 x 64 that the runtime saved itself.
+class BadFiles {
+public:
+    BadFiles() {
+        char name[] = "/tmp/hostile_files.XXXXXX";
+        dir_ = mkdtemp(name);
+        std::vector<unsigned char> pixels(64 * 64 * 3);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<unsigned char>(i * 7 % 251);
+        ofImage image;
+        image.setFromPixels(pixels.data(), 64, 64, OF_IMAGE_COLOR);
+        image.saveImage(path("good.png"));
+        image.saveImage(path("good.jpg"), 90);
+        const std::vector<unsigned char> png = fileBytes(path("good.png"));
+        const std::vector<unsigned char> jpeg = fileBytes(path("good.jpg"));
+
+        mkdir(path("folder.png").c_str(), 0755);
+        mkdir(path("folder.ttf").c_str(), 0755);
+        writeBytes(path("empty.png"), {});
+        writeBytes(path("empty.ttf"), {});
+        const std::string text = "This is a text file, not a picture and not a font.\n";
+        writeBytes(path("text.png"), {text.begin(), text.end()});
+        writeBytes(path("text.ttf"), {text.begin(), text.end()});
+        writeBytes(path("picture.ttf"), png);
+        writeBytes(path("truncated.png"), {png.begin(), png.begin() + png.size() / 2});
+        writeBytes(path("truncated.jpg"), {jpeg.begin(), jpeg.begin() + jpeg.size() / 2});
+        std::vector<unsigned char> corrupt = png;
+        for (size_t i = png.size() / 2; i < png.size() / 2 + 16; ++i) corrupt[i] ^= 0x5A;
+        writeBytes(path("corrupt.png"), corrupt);
+        corrupt = jpeg;
+        // The quantisation and Huffman tables after the start marker, overwritten.
+        for (size_t i = 2; i < 160; ++i) corrupt[i] = static_cast<unsigned char>(i * 37);
+        writeBytes(path("corrupt.jpg"), corrupt);
+        writeBytes(path("huge.png"), claimingPng(png, 100000, 100000));
+        writeBytes(path("huge.jpg"), claimingJpeg(jpeg, 60000, 60000));
+    }
+    ~BadFiles() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+private:
+    // The PNG with the size its header claims changed (and the header's checksum made right).
+    static std::vector<unsigned char> claimingPng(std::vector<unsigned char> png, uint32_t width,
+                                                  uint32_t height) {
+        auto put32 = [&](size_t at, uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                png[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+        };
+        put32(16, width);  // signature (8), length (4), "IHDR" (4), then width and height
+        put32(20, height);
+        put32(29, static_cast<uint32_t>(crc32(0, png.data() + 12, 17)));
+        return png;
+    }
+    // The JPEG with the size in its frame header (SOF0: FF C0, length, precision, height, width)
+    // changed; JPEG holds at most 65535 a side.
+    static std::vector<unsigned char> claimingJpeg(std::vector<unsigned char> jpeg, int width,
+                                                   int height) {
+        for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+            if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+                jpeg[i + 5] = static_cast<unsigned char>(height >> 8);
+                jpeg[i + 6] = static_cast<unsigned char>(height);
+                jpeg[i + 7] = static_cast<unsigned char>(width >> 8);
+                jpeg[i + 8] = static_cast<unsigned char>(width);
+                break;
+            }
+        return jpeg;
+    }
+    std::string dir_;
+};
+
+const BadFiles& badFiles() {
+    static const BadFiles files;
+    return files;
+}
+
+// What a call wrote to standard output while it ran.
+std::string printedBy(const std::function<void()>& call) {
+    ::testing::internal::CaptureStdout();
+    call();
+    return ::testing::internal::GetCapturedStdout();
+}
+
+// Exactly one line, an OF_ERROR one, that mentions each of the given pieces.
+void expectOneErrorLine(const std::string& printed, const std::vector<std::string>& mentions) {
+    EXPECT_EQ(printed.rfind("OF_ERROR: ", 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(printed.back(), '\n');
+    for (const std::string& piece : mentions)
+        EXPECT_NE(printed.find(piece), std::string::npos) << "\"" << piece << "\" in: " << printed;
+}
+
+// A call on a fresh image that must be refused: false, one OF_ERROR line naming what and why,
+// the image empty, and drawing it draws nothing.
+Row imageRow(std::string name, const std::vector<std::string>& mentions,
+             const std::function<bool(ofImage&)>& call) {
+    return {std::move(name),
+            "false, one OF_ERROR line with the name and the reason, the image "
+            "empty and drawing nothing",
+            [=] {
+                ofImage image;
+                bool result = true;
+                const std::string printed = printedBy([&] { result = call(image); });
+                EXPECT_FALSE(result);
+                expectOneErrorLine(printed, mentions);
+                EXPECT_FALSE(image.isAllocated());
+                EXPECT_EQ(image.getWidth(), 0);
+                EXPECT_EQ(image.getHeight(), 0);
+                EXPECT_EQ(image.getType(), OF_IMAGE_UNDEFINED);
+                EXPECT_EQ(image.getPixels(), nullptr);
+                EXPECT_EQ(ink(drawn([&] {
+                              image.draw(10, 10);
+                              image.draw(10, 10, 500, 500);
+                          })),
+                          0);
+                EXPECT_EQ(printedBy([&] {
+                              image.saveImage(badFiles().path("never.png"));
+                          }).rfind("OF_ERROR: ", 0),
+                          0u);
+            }};
+}
+
+Row loadRow(std::string name, const std::string& file, const std::string& reason) {
+    const std::string path = badFiles().path(file);
+    return imageRow(std::move(name), {path, reason},
+                    [path](ofImage& image) { return image.loadImage(path); });
+}
+
+// A font load that must be refused: false, one OF_ERROR line naming the file and the reason,
+// the font not loaded, measuring 0 and drawing nothing.
+Row fontRow(std::string name, const std::string& path, int size, const std::string& reason) {
+    return {std::move(name),
+            "false, one OF_ERROR line with the file and the reason, the font "
+            "not loaded, measuring 0 and drawing nothing",
+            [=] {
+                ofTrueTypeFont font;
+                bool result = true;
+                const std::string printed = printedBy([&] { result = font.loadFont(path, size); });
+                EXPECT_FALSE(result);
+                expectOneErrorLine(printed, {path, reason});
+                EXPECT_FALSE(font.isLoaded());
+                EXPECT_EQ(font.stringWidth("text"), 0.0f);
+                EXPECT_EQ(font.stringHeight("text"), 0.0f);
+                EXPECT_EQ(font.getLineHeight(), 0.0f);
+                EXPECT_EQ(ink(drawn([&] { font.drawString("text", 20, 40); })), 0);
+            }};
+}
+
+// Text that is not UTF-8, in a buffer of exactly its size (the sanitizer build catches any
+// read past it): drawn exactly as the same text with U+FFFD for each maximal invalid part, and
+// reported in one OF_ERROR line naming the font, the first time only.
+Row utf8Row(std::string name, const std::string& bad, int replacements) {
+    return {std::move(name),
+            "drawn as " + std::to_string(replacements) +
+                " U+FFFD between a and b, one OF_ERROR line the first time, none after",
+            [=] {
+                ofTrueTypeFont font;
+                ASSERT_TRUE(font.loadFont(kDejaVu, 24));
+                const std::string text = "a" + bad + "b";
+                const auto exact = std::make_unique<char[]>(text.size());
+                std::copy(text.begin(), text.end(), exact.get());
+                const std::string_view view(exact.get(), text.size());
+                std::string equivalent = "a";
+                for (int i = 0; i < replacements; ++i) equivalent += "\xEF\xBF\xBD";
+                equivalent += "b";
+                glwindow::Image image;
+                const std::string printed =
+                    printedBy([&] { image = drawn([&] { font.drawString(view, 20, 40); }); });
+                expectOneErrorLine(printed, {kDejaVu, "not valid UTF-8"});
+                const glwindow::Image expected =
+                    drawn([&] { font.drawString(equivalent, 20, 40); });
+                EXPECT_GT(ink(expected), 0);
+                EXPECT_TRUE(sameImage(image, expected));
+                EXPECT_EQ(font.stringWidth(view), font.stringWidth(equivalent));
+                EXPECT_EQ(printedBy([&] { font.drawString(view, 20, 40); }), "");
+            }};
 }
 
 std::vector<Row> rows() {
@@ -1106,6 +1309,109 @@ std::vector<Row> rows() {
              ofAppGlutWindow::keyboard_cb(255, 0, 0);
              EXPECT_EQ(app.pressed.back(), 255) << "a high byte is unsigned";
          }});
+
+    // ---- Image files: missing, not files, empty, not images, damaged, too large ----
+    table.push_back(loadRow("ImageMissingFile", "missing.png", "No such file or directory"));
+    table.push_back(loadRow("ImageDirectory", "folder.png", "is a directory"));
+    table.push_back(loadRow("ImageEmptyFile", "empty.png", "empty"));
+    table.push_back(loadRow("ImageTextRenamedPng", "text.png", "neither a PNG nor a JPEG"));
+    table.push_back(loadRow("ImageTruncatedPng", "truncated.png", "truncated"));
+    table.push_back(loadRow("ImageCorruptPng", "corrupt.png", "bad adaptive filter value"));
+    table.push_back(loadRow("ImagePngClaiming100000x100000", "huge.png", "100000"));
+    table.push_back(loadRow("ImageTruncatedJpeg", "truncated.jpg", "Premature end"));
+    table.push_back(loadRow("ImageCorruptJpeg", "corrupt.jpg", ""));
+    table.push_back(
+        loadRow("ImageJpegClaiming60000x60000", "huge.jpg", "beyond the decoding limits"));
+    table.push_back(imageRow("ImageNoBytes", {"<memory>", "no data"},
+                             [](ofImage& image) { return image.loadImage(nullptr, 0); }));
+    table.push_back(
+        {"ImageFailedLoadEmptiesALoadedImage", "the image that was there is gone: 0 x 0", [] {
+             ofImage image;
+             ASSERT_TRUE(image.loadImage(badFiles().path("good.png")));
+             printedBy([&] { EXPECT_FALSE(image.loadImage(badFiles().path("truncated.jpg"))); });
+             EXPECT_FALSE(image.isAllocated());
+             EXPECT_EQ(ink(drawn([&] { image.draw(0, 0); })), 0);
+         }});
+
+    // ---- Image calls with impossible arguments ----
+    static const unsigned char somePixels[16] = {};
+    table.push_back(imageRow("SetFromNullPixels", {"no pixels"}, [](ofImage& image) {
+        return image.setFromPixels(nullptr, 2, 2, OF_IMAGE_COLOR);
+    }));
+    table.push_back(imageRow("SetFromPixelsOfSizeZero", {"0 x 2"}, [](ofImage& image) {
+        return image.setFromPixels(somePixels, 0, 2, OF_IMAGE_COLOR);
+    }));
+    table.push_back(imageRow("SetFromPixelsOfNegativeSize", {"-2 x 2"}, [](ofImage& image) {
+        return image.setFromPixels(somePixels, -2, 2, OF_IMAGE_GRAYSCALE);
+    }));
+    table.push_back(imageRow("SetFromPixelsOfUndefinedType", {"type"}, [](ofImage& image) {
+        return image.setFromPixels(somePixels, 2, 2, OF_IMAGE_UNDEFINED);
+    }));
+    table.push_back(imageRow(
+        "AllocateIntMaxSquared", {"beyond the decoding limits"},
+        [](ofImage& image) { return image.allocate(INT_MAX, INT_MAX, OF_IMAGE_COLOR_ALPHA); }));
+    table.push_back(
+        imageRow("AllocateJustOverThePixelLimit", {"beyond the decoding limits"},
+                 [](ofImage& image) { return image.allocate(8193, 8192, OF_IMAGE_GRAYSCALE); }));
+    table.push_back(imageRow("ResizeAnEmptyImage", {"empty"},
+                             [](ofImage& image) { return image.resize(10, 10); }));
+    table.push_back(imageRow("GrabScreenOutsideTheWindow", {"outside"},
+                             [](ofImage& image) { return image.grabScreen(2000, 10, 10, 10); }));
+    table.push_back(imageRow("GrabScreenAtTheIntLimits", {"outside"}, [](ofImage& image) {
+        return image.grabScreen(INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+    }));
+    table.push_back(imageRow("GrabScreenOfNegativeSize", {"outside"},
+                             [](ofImage& image) { return image.grabScreen(10, 10, -5, 5); }));
+    table.push_back(
+        {"ImageResizeAndSaveRefusals",
+         "resize to 0 or past the limits and saves under another ending, at a quality out of "
+         "range or into a missing folder: false, one OF_ERROR line each, nothing written, the "
+         "image unchanged",
+         [] {
+             ofImage image;
+             ASSERT_TRUE(image.loadImage(badFiles().path("good.png")));
+             const std::string folder = badFiles().path("no-such-folder");
+             const std::vector<std::pair<std::function<bool()>, std::string>> calls = {
+                 {[&] { return image.resize(0, 10); }, "not positive"},
+                 {[&] { return image.resize(INT_MAX, 1); }, "beyond the decoding limits"},
+                 {[&] { return image.saveImage(badFiles().path("picture.gif")); },
+                  "ends in neither"},
+                 {[&] { return image.saveImage(badFiles().path("q0.jpg"), 0); }, "quality 0"},
+                 {[&] { return image.saveImage(badFiles().path("q101.jpg"), 101); }, "quality 101"},
+                 {[&] { return image.saveImage(folder + "/a.png"); }, folder},
+                 {[&] { return image.saveImage(folder + "/a.jpg"); }, "No such file"},
+             };
+             for (const auto& refused : calls) {
+                 bool result = true;
+                 expectOneErrorLine(printedBy([&] { result = refused.first(); }), {refused.second});
+                 EXPECT_FALSE(result) << refused.second;
+             }
+             EXPECT_EQ(image.getWidth(), 64);
+             EXPECT_EQ(image.getHeight(), 64);
+             EXPECT_EQ(fileBytes(badFiles().path("q0.jpg")).size(), 0u);
+         }});
+
+    // ---- Font files and sizes ----
+    table.push_back(fontRow("FontMissingFile", badFiles().path("missing.ttf"), 24,
+                            "No such file or directory"));
+    table.push_back(fontRow("FontDirectory", badFiles().path("folder.ttf"), 24, "is a directory"));
+    table.push_back(fontRow("FontEmptyFile", badFiles().path("empty.ttf"), 24, "empty"));
+    table.push_back(fontRow("FontTextFile", badFiles().path("text.ttf"), 24, "not a font"));
+    table.push_back(
+        fontRow("FontThatIsAPicture", badFiles().path("picture.ttf"), 24, "not a font"));
+    table.push_back(fontRow("FontSizeZero", kDejaVu, 0, "size 0 is outside 1..512"));
+    table.push_back(fontRow("FontSizeNegative", kDejaVu, -12, "size -12 is outside"));
+    table.push_back(fontRow("FontSize10000", kDejaVu, 10000, "size 10000 is outside"));
+    table.push_back(fontRow("FontSizeIntMin", kDejaVu, INT_MIN, "is outside"));
+
+    // ---- Text that is not UTF-8 ----
+    table.push_back(utf8Row("TextLoneContinuationByte", "\x80", 1));
+    table.push_back(utf8Row("TextTruncatedEuroSign", "\xE2\x82", 1));
+    table.push_back(utf8Row("TextLeadByteAtTheEnd", "\xC3", 1));
+    table.push_back(utf8Row("TextOverlongSlash", "\xC0\xAF", 2));
+    table.push_back(utf8Row("TextSurrogate", "\xED\xA0\x80", 3));
+    table.push_back(utf8Row("TextAboveU10FFFF", "\xF4\x90\x80\x80", 4));
+    table.push_back(utf8Row("TextBytesFEAndFF", "\xFE\xFF", 2));
     return table;
 }
 

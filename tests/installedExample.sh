@@ -2,10 +2,10 @@
 # Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
 # Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketches against it
 # (orbits through the CMake package and once more through pkg-config, grid through the CMake
-# package), runs the orbits example's own sketch test (its frames rendered headless and compared
-# with its references) through ctest, then runs each on a private virtual display and checks that
-# its snapshot is a real picture; then renders orbits headless and checks a saved frame the same
-# way.
+# package, pictures both ways), runs the orbits example's own sketch test (its frames rendered
+# headless and compared with its references) through ctest, then runs each on a private virtual
+# display and checks that its snapshot is a real picture (and that the pictures example saved the
+# PNG it promises); then renders orbits headless and checks a saved frame the same way.
 set -euo pipefail
 (($# == 2)) || { echo "usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR" >&2; exit 2; }
 build=$1
@@ -52,3 +52,23 @@ echo "snapshot $size with $colours colours"
 [[ $size == 800x600 ]] || { echo "unexpected snapshot size $size" >&2; exit 1; }
 # Translucent squares over lines over the background blend into many colours.
 ((colours > 100)) || { echo "the grid snapshot has only $colours colours" >&2; exit 1; }
+
+# The pictures example: images and TrueType text, both ways, run in the work folder (it writes
+# its painted picture and its shot there).
+cmake -S "$source/examples/pictures" -B "$work/pictures" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/pictures" >/dev/null
+echo "built with the CMake package: $work/pictures/pictures"
+PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" c++ -std=c++17 -o "$work/pictures-pc" \
+  "$source/examples/pictures/main.cpp" $(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs ofruntime)
+echo "built with pkg-config: $work/pictures-pc"
+font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || echo /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+(cd "$work" && env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/pictures.png" \
+  "$work/pictures/pictures" "$font" "$work/pictures-shot.png")
+for picture in "$work/pictures.png" "$work/pictures-shot.png"; do
+  [[ -s $picture ]] || { echo "no picture at $picture" >&2; exit 1; }
+  size=$(identify -format '%wx%h' "$picture")
+  colours=$(convert "$picture" -format '%k' info:)
+  echo "$(basename "$picture") $size with $colours colours"
+  [[ $size == 640x480 ]] || { echo "unexpected size $size of $picture" >&2; exit 1; }
+  ((colours > 100)) || { echo "$picture is nearly blank" >&2; exit 1; }
+done

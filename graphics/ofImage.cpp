@@ -1,0 +1,545 @@
+#include "ofImage.h"
+
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <pixman.h>
+#include <sys/stat.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "ofAppRunner.h"
+#include "ofGraphics.h"
+#include "ofShapes.h"
+#include "ofUtils.h"
+
+namespace {
+
+// A file larger than this is refused before it is read: no image within the decoding limits
+// needs more, even stored uncompressed.
+constexpr long long kMaxFileBytes = OF_IMAGE_MAX_PIXELS * 4 + (64LL << 20);
+
+const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+const unsigned char kJpegSignature[3] = {0xFF, 0xD8, 0xFF};
+
+// ---- Files ----------------------------------------------------------------------------------
+
+// The file's bytes in a buffer of its own. Not a vector: zeroing megabytes that the read
+// overwrites at once would cost a visible part of a large JPEG's load.
+bool readFile(const std::string& path, std::unique_ptr<unsigned char[]>& bytes, size_t& size,
+              std::string& error) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = "is a directory";
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = "is not a regular file";
+        return false;
+    }
+    if (status.st_size == 0) {
+        error = "the file is empty";
+        return false;
+    }
+    if (status.st_size > kMaxFileBytes) {
+        error = "the file is larger than any image within the decoding limits";
+        return false;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    size = static_cast<size_t>(status.st_size);
+    bytes.reset(new unsigned char[size]);
+    if (std::fread(bytes.get(), 1, size, file.get()) != size) {
+        error = "read failed";
+        return false;
+    }
+    return true;
+}
+
+// Writes bytes to path the way ofSavePng writes: under a temporary name in the same folder,
+// renamed over path once complete, mode 0644.
+bool writeFileAtomically(const std::string& path, const unsigned char* bytes, size_t size,
+                         std::string& error) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(&temporary[0]);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = fchmod(fd, 0644) == 0;
+    for (size_t written = 0; ok && written < size;) {
+        const ssize_t n = write(fd, bytes + written, size - written);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) written += static_cast<size_t>(n);
+    }
+    if (!ok) error = std::strerror(errno);
+    if (close(fd) != 0 && ok) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+bool endsWith(const std::string& text, const char* ending) {
+    const size_t n = std::strlen(ending);
+    if (text.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != ending[i])
+            return false;
+    return true;
+}
+
+// ---- Sizes ----------------------------------------------------------------------------------
+
+// Whether width x height lies within the decoding limits; error says why not.
+bool sizeAllowed(long long width, long long height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error =
+            "size " + std::to_string(width) + " x " + std::to_string(height) + " is not positive";
+        return false;
+    }
+    if (width > OF_IMAGE_MAX_SIDE || height > OF_IMAGE_MAX_SIDE ||
+        width * height > OF_IMAGE_MAX_PIXELS) {
+        error = "size " + std::to_string(width) + " x " + std::to_string(height) +
+                " is beyond the decoding limits (" + std::to_string(OF_IMAGE_MAX_SIDE) +
+                " a side, " + std::to_string(OF_IMAGE_MAX_PIXELS) + " pixels)";
+        return false;
+    }
+    return true;
+}
+
+bool validType(ofImageType type) {
+    return type == OF_IMAGE_GRAYSCALE || type == OF_IMAGE_COLOR || type == OF_IMAGE_COLOR_ALPHA;
+}
+
+GLenum glFormat(ofImageType type) {
+    return type == OF_IMAGE_GRAYSCALE ? GL_LUMINANCE : type == OF_IMAGE_COLOR ? GL_RGB : GL_RGBA;
+}
+
+GLint glInternalFormat(ofImageType type) {
+    return type == OF_IMAGE_GRAYSCALE ? GL_LUMINANCE8 : type == OF_IMAGE_COLOR ? GL_RGB8 : GL_RGBA8;
+}
+
+// Tight rows for the pixel transfers that follow, the caller's modes saved; pair with
+// glPopClientAttrib.
+void pushPackedPixelStore() {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+}
+
+// ---- JPEG through TurboJPEG -----------------------------------------------------------------
+
+struct TurboHandle {
+    tjhandle handle;
+    ~TurboHandle() {
+        if (handle) tjDestroy(handle);
+    }
+};
+
+bool decodeJpeg(const unsigned char* bytes, size_t size, ofPngPixels& out, std::string& error) {
+    TurboHandle turbo{tjInitDecompress()};
+    if (!turbo.handle) {
+        error = tjGetErrorStr2(nullptr);
+        return false;
+    }
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    if (tjDecompressHeader3(turbo.handle, bytes, static_cast<unsigned long>(size), &width, &height,
+                            &subsampling, &colourspace) != 0) {
+        error = tjGetErrorStr2(turbo.handle);
+        return false;
+    }
+    if (!sizeAllowed(width, height, error)) return false;
+    const int channels = colourspace == TJCS_GRAY ? 1 : 3;
+    out.data.resize(static_cast<size_t>(width) * height * channels);
+    // Warnings (a premature end of data, a damaged marker) stop the decode and count as failures:
+    // the rest of such an image would be grey filler. LIMITSCANS refuses the progressive files
+    // of thousands of scans that would take minutes to decode.
+    if (tjDecompress2(turbo.handle, bytes, static_cast<unsigned long>(size), out.data.data(), width,
+                      0, height, channels == 1 ? TJPF_GRAY : TJPF_RGB,
+                      TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
+        error = tjGetErrorStr2(turbo.handle);
+        out = ofPngPixels();
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    out.channels = channels;
+    return true;
+}
+
+bool saveJpeg(const std::string& path, const unsigned char* pixels, int width, int height,
+              ofImageType type, int quality, std::string& error) {
+    TurboHandle turbo{tjInitCompress()};
+    if (!turbo.handle) {
+        error = tjGetErrorStr2(nullptr);
+        return false;
+    }
+    const int format = type == OF_IMAGE_GRAYSCALE ? TJPF_GRAY
+                       : type == OF_IMAGE_COLOR   ? TJPF_RGB
+                                                  : TJPF_RGBA;  // alpha is left out
+    // Full-resolution chroma: the colours of small details survive, at some size.
+    const int subsampling = type == OF_IMAGE_GRAYSCALE ? TJSAMP_GRAY : TJSAMP_444;
+    unsigned char* jpeg = nullptr;
+    unsigned long jpegSize = 0;
+    const bool ok = tjCompress2(turbo.handle, pixels, width, 0, height, format, &jpeg, &jpegSize,
+                                subsampling, quality, TJFLAG_ACCURATEDCT) == 0;
+    if (!ok) error = tjGetErrorStr2(turbo.handle);
+    const bool written = ok && writeFileAtomically(path, jpeg, jpegSize, error);
+    tjFree(jpeg);
+    return written;
+}
+
+// ---- Scaling through pixman ----------------------------------------------------------------
+
+// pixman's format for each layout, byte order as in memory on a little-endian machine (the
+// formats name the bits of a pixel value, highest first).
+pixman_format_code_t pixmanFormat(ofImageType type) {
+    return type == OF_IMAGE_GRAYSCALE ? PIXMAN_a8
+           : type == OF_IMAGE_COLOR   ? PIXMAN_b8g8r8
+                                      : PIXMAN_a8b8g8r8;
+}
+
+// Copies packed rows into rows padded to a multiple of 4 bytes (pixman's stride rule), or back.
+void repack(const unsigned char* from, size_t fromStride, unsigned char* to, size_t toStride,
+            size_t rowBytes, int rows) {
+    for (int r = 0; r < rows; ++r) std::memcpy(to + r * toStride, from + r * fromStride, rowBytes);
+}
+
+// Resamples source (w x h) to target (tw x th): bilinear when enlarging; when shrinking, a box
+// average over each target pixel's footprint (pixman's separable convolution), so detail is
+// averaged rather than skipped. Edges repeat outwards rather than wrapping.
+bool scalePixels(const std::vector<unsigned char>& source, int w, int h, ofImageType type,
+                 std::vector<unsigned char>& target, int tw, int th) {
+    const size_t rowIn = static_cast<size_t>(w) * type, rowOut = static_cast<size_t>(tw) * type;
+    const size_t strideIn = (rowIn + 3) & ~size_t{3}, strideOut = (rowOut + 3) & ~size_t{3};
+    std::vector<uint32_t> in(strideIn / 4 * h), out(strideOut / 4 * th);
+    repack(source.data(), rowIn, reinterpret_cast<unsigned char*>(in.data()), strideIn, rowIn, h);
+    pixman_image_t* from =
+        pixman_image_create_bits(pixmanFormat(type), w, h, in.data(), static_cast<int>(strideIn));
+    pixman_image_t* to = pixman_image_create_bits(pixmanFormat(type), tw, th, out.data(),
+                                                  static_cast<int>(strideOut));
+    const bool ok = from && to;
+    if (ok) {
+        const double sx = static_cast<double>(w) / tw, sy = static_cast<double>(h) / th;
+        pixman_transform_t transform;
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(sx),
+                                    pixman_double_to_fixed(sy));
+        pixman_image_set_transform(from, &transform);
+        pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
+        if (sx <= 1.0 && sy <= 1.0) {
+            pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        } else {
+            int n = 0;
+            pixman_fixed_t* params = pixman_filter_create_separable_convolution(
+                &n, pixman_double_to_fixed(std::max(1.0, sx)),
+                pixman_double_to_fixed(std::max(1.0, sy)), PIXMAN_KERNEL_LINEAR,
+                PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+            pixman_image_set_filter(from, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
+            std::free(params);
+        }
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, tw, th);
+    }
+    if (from) pixman_image_unref(from);
+    if (to) pixman_image_unref(to);
+    if (!ok) return false;
+    target.resize(rowOut * th);
+    repack(reinterpret_cast<unsigned char*>(out.data()), strideOut, target.data(), rowOut, rowOut,
+           th);
+    return true;
+}
+
+}  // namespace
+
+// ---- Lifetime -------------------------------------------------------------------------------
+
+ofImage::~ofImage() { releaseTexture(); }
+
+ofImage::ofImage(const ofImage& other)
+    : width(other.width), height(other.height), type(other.type), pixels(other.pixels) {}
+
+ofImage& ofImage::operator=(const ofImage& other) {
+    if (this != &other) {
+        width = other.width;
+        height = other.height;
+        type = other.type;
+        pixels = other.pixels;
+        bTextureStale = true;
+    }
+    return *this;
+}
+
+ofImage::ofImage(ofImage&& other) noexcept { *this = std::move(other); }
+
+ofImage& ofImage::operator=(ofImage&& other) noexcept {
+    if (this == &other) return *this;
+    releaseTexture();
+    width = other.width;
+    height = other.height;
+    type = other.type;
+    pixels = std::move(other.pixels);
+    texture = other.texture;
+    textureWidth = other.textureWidth;
+    textureHeight = other.textureHeight;
+    textureType = other.textureType;
+    bTextureStale = other.bTextureStale;
+    other.texture = 0;
+    other.clear();
+    return *this;
+}
+
+void ofImage::releaseTexture() {
+    if (texture) glDeleteTextures(1, &texture);
+    texture = 0;
+    textureWidth = textureHeight = 0;
+    textureType = OF_IMAGE_UNDEFINED;
+    bTextureStale = true;
+}
+
+void ofImage::clear() {
+    releaseTexture();
+    width = height = 0;
+    type = OF_IMAGE_UNDEFINED;
+    pixels = std::vector<unsigned char>();
+}
+
+// ---- Loading and saving ---------------------------------------------------------------------
+
+void ofImage::adopt(ofPngPixels& decoded) {
+    width = decoded.width;
+    height = decoded.height;
+    type = static_cast<ofImageType>(decoded.channels);
+    pixels = std::move(decoded.data);  // no copy of the decoded pixels
+    bTextureStale = true;
+}
+
+bool ofImage::loadImage(const std::string& path) {
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t size = 0;
+    std::string error;
+    if (!readFile(path, bytes, size, error)) {
+        clear();
+        ofLog(OF_ERROR, "ofImage: cannot load \"%s\": %s", path.c_str(), error.c_str());
+        return false;
+    }
+    return loadImage(bytes.get(), size, path);
+}
+
+bool ofImage::loadImage(const unsigned char* bytes, size_t size, const std::string& name) {
+    ofPngPixels decoded;
+    std::string error;
+    bool ok = false;
+    if (!bytes || size == 0)
+        error = "no data";
+    else if (size >= sizeof kPngSignature &&
+             std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0)
+        ok = ofDecodePng(bytes, size, decoded, error);
+    else if (size >= sizeof kJpegSignature &&
+             std::memcmp(bytes, kJpegSignature, sizeof kJpegSignature) == 0)
+        ok = decodeJpeg(bytes, size, decoded, error);
+    else
+        error = "neither a PNG nor a JPEG file";
+    if (ok && !validType(static_cast<ofImageType>(decoded.channels))) {
+        error = "unsupported layout of " + std::to_string(decoded.channels) + " channels";
+        ok = false;
+    }
+    if (!ok) {
+        clear();
+        ofLog(OF_ERROR, "ofImage: cannot load \"%s\": %s", name.c_str(), error.c_str());
+        return false;
+    }
+    adopt(decoded);
+    return true;
+}
+
+bool ofImage::saveImage(const std::string& path, int quality) const {
+    std::string error;
+    bool ok = false;
+    const bool png = endsWith(path, ".png");
+    const bool jpeg = endsWith(path, ".jpg") || endsWith(path, ".jpeg");
+    if (!isAllocated())
+        error = "the image is empty";
+    else if (!png && !jpeg)
+        error = "the name ends in neither .png nor .jpg/.jpeg";
+    else if (jpeg && (quality < 1 || quality > 100))
+        error = "JPEG quality " + std::to_string(quality) + " is outside 1..100";
+    else if (png)
+        ok = ofSavePng(path, pixels.data(), width, height, type, error);
+    else
+        ok = saveJpeg(path, pixels.data(), width, height, type, quality, error);
+    if (!ok) ofLog(OF_ERROR, "ofImage: cannot save \"%s\": %s", path.c_str(), error.c_str());
+    return ok;
+}
+
+// ---- Pixels ---------------------------------------------------------------------------------
+
+bool ofImage::allocate(int w, int h, ofImageType t) {
+    std::string error;
+    if (!validType(t)) error = "the type is not grey, RGB or RGBA";
+    if (!error.empty() || !sizeAllowed(w, h, error)) {
+        ofLog(OF_ERROR, "ofImage: cannot allocate: %s", error.c_str());
+        return false;
+    }
+    width = w;
+    height = h;
+    type = t;
+    pixels.assign(static_cast<size_t>(w) * h * t, 0);
+    bTextureStale = true;
+    return true;
+}
+
+bool ofImage::setFromPixels(const unsigned char* source, int w, int h, ofImageType t) {
+    if (!source) {
+        ofLog(OF_ERROR, "ofImage: cannot set from pixels: no pixels given");
+        return false;
+    }
+    if (!allocate(w, h, t)) return false;
+    std::memcpy(pixels.data(), source, pixels.size());
+    return true;
+}
+
+unsigned char* ofImage::getPixels() { return pixels.empty() ? nullptr : pixels.data(); }
+const unsigned char* ofImage::getPixels() const { return pixels.empty() ? nullptr : pixels.data(); }
+
+void ofImage::update() { bTextureStale = true; }
+
+bool ofImage::resize(int w, int h) {
+    std::string error;
+    if (!isAllocated()) error = "the image is empty";
+    if (!error.empty() || !sizeAllowed(w, h, error)) {
+        ofLog(OF_ERROR, "ofImage: cannot resize: %s", error.c_str());
+        return false;
+    }
+    if (w == width && h == height) return true;
+    std::vector<unsigned char> scaled;
+    if (!scalePixels(pixels, width, height, type, scaled, w, h)) {
+        ofLog(OF_ERROR, "ofImage: cannot resize to %d x %d: pixman failed", w, h);
+        return false;
+    }
+    width = w;
+    height = h;
+    pixels = std::move(scaled);
+    bTextureStale = true;
+    return true;
+}
+
+bool ofImage::grabScreen(int x, int y, int w, int h) {
+    const int windowWidth = ofGetWidth();
+    const int windowHeight = ofGetHeight();
+    // Clip to the window in 64 bits: x + w may overflow an int.
+    const long long left = std::max<long long>(x, 0);
+    const long long top = std::max<long long>(y, 0);
+    const long long right = std::min<long long>(static_cast<long long>(x) + w, windowWidth);
+    const long long bottom = std::min<long long>(static_cast<long long>(y) + h, windowHeight);
+    if (w <= 0 || h <= 0 || left >= right || top >= bottom) {
+        ofLog(OF_ERROR,
+              "ofImage: cannot grab the screen: the rectangle %d, %d, %d x %d lies outside the %d "
+              "x %d window",
+              x, y, w, h, windowWidth, windowHeight);
+        return false;
+    }
+    const int gw = static_cast<int>(right - left);
+    const int gh = static_cast<int>(bottom - top);
+    if (!allocate(gw, gh, OF_IMAGE_COLOR)) return false;
+    pushPackedPixelStore();
+    // GL counts rows from the bottom of the window; the image's rows go top first.
+    glReadPixels(static_cast<int>(left), windowHeight - static_cast<int>(bottom), gw, gh, GL_RGB,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    glPopClientAttrib();
+    const size_t row = static_cast<size_t>(gw) * 3;
+    unsigned char* rows = pixels.data();
+    for (int r = 0; r < gh / 2; ++r)
+        std::swap_ranges(rows + r * row, rows + (r + 1) * row, rows + (gh - 1 - r) * row);
+    return true;
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+// Sends the pixels to the texture: new storage when the size or type changed, else in place.
+void ofImage::upload() const {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (width > largest || height > largest) {
+        ofLog(OF_WARNING,
+              "ofImage: %d x %d is larger than this GL's textures (%d a side): not drawn", width,
+              height, largest);
+        bTextureStale = false;  // said once, until the pixels change
+        bTooLarge = true;
+        return;
+    }
+    bTooLarge = false;
+    pushPackedPixelStore();
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (textureWidth != width || textureHeight != height || textureType != type) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, glInternalFormat(type), width, height, 0, glFormat(type),
+                     GL_UNSIGNED_BYTE, pixels.data());
+        textureWidth = width;
+        textureHeight = height;
+        textureType = type;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, glFormat(type), GL_UNSIGNED_BYTE,
+                        pixels.data());
+    }
+    glPopClientAttrib();
+    bTextureStale = false;
+}
+
+void ofImage::draw(float x, float y) const {
+    draw(x, y, static_cast<float>(width), static_cast<float>(height));
+}
+
+void ofImage::draw(float x, float y, float w, float h) const {
+    if (!isAllocated()) return;
+    const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (bTextureStale) upload();
+    if (bTooLarge) return;
+    if (currentStyle.rectMode == OF_RECTMODE_CENTER) {
+        x -= w / 2.0f;
+        y -= h / 2.0f;
+    }
+    const float quad[16] = {x, y, 0, 0, x + w, y, 1, 0, x + w, y + h, 1, 1, x, y + h, 0, 1};
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), quad);
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), quad + 2);
+    glDrawArrays(GL_QUADS, 0, 4);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    if (!texturing) glDisable(GL_TEXTURE_2D);
+}

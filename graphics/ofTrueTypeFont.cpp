@@ -1,0 +1,475 @@
+#include "ofTrueTypeFont.h"
+
+#include <GL/gl.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "ofUtf8.h"
+#include "ofUtils.h"
+
+namespace {
+
+// FreeType's error texts, from its own error list (its FT_Error_String is compiled out in
+// many builds).
+struct FreeTypeError {
+    int code;
+    const char* message;
+};
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST \
+    { 0, nullptr }        \
+    }                     \
+    ;
+const FreeTypeError freeTypeErrors[] =
+#include FT_ERRORS_H
+
+    const char * freeTypeMessage(FT_Error error) {
+    for (const FreeTypeError* e = freeTypeErrors; e->message; ++e)
+        if (e->code == error) return e->message;
+    return "unknown FreeType error";
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr int kPadding = 1;  // empty texels around each glyph, so linear filtering stays inside
+constexpr int kFirstFillFrom = 0x20;
+constexpr int kFirstFillTo = 0x7E;
+
+// One glyph as the layout places it: its advance and its box in the atlas, in pixels.
+struct Glyph {
+    FT_UInt index = 0;  // in the face, for kerning
+    float advance = 0;  // to the next pen position
+    int left = 0;       // ink box relative to the pen: left edge, and top edge above the baseline
+    int top = 0;
+    int width = 0;  // ink box size; 0 for a glyph without ink
+    int height = 0;
+    int atlasX = 0;  // top-left texel of the ink box in the atlas
+    int atlasY = 0;
+};
+
+bool isControl(char32_t code) { return code < 0x20 || code == 0x7F; }
+
+int nextPowerOfTwo(int value) {
+    int p = 1;
+    while (p < value) p *= 2;
+    return p;
+}
+
+}  // namespace
+
+// ---- The font's state -----------------------------------------------------------------------
+
+struct ofTrueTypeFont::Impl {
+    std::string path;  // for log lines
+    int size = 0;
+    bool antialiased = true;
+    FT_Library library = nullptr;  // one per font: fonts share no state
+    FT_Face face = nullptr;
+    bool kerning = false;  // the face has a kerning table
+    float lineHeight = 0;
+    bool reportedBadText = false;  // the one OF_ERROR for text that is not UTF-8 has been written
+    bool reportedFullAtlas = false;
+
+    std::vector<Glyph> glyphs;                  // rendered glyphs, in the order they were added
+    std::unordered_map<char32_t, int> glyphOf;  // character -> glyphs index, beyond ASCII
+    int asciiGlyph[128];  // character -> glyphs index for ASCII, -1 where not rendered
+
+    // The atlas: alpha coverage, rows top first, filled shelf by shelf from the top.
+    std::vector<unsigned char> atlas;
+    int atlasWidth = 0;
+    int atlasHeight = 0;
+    int shelfX = 0;       // where the next glyph goes on the current shelf
+    int shelfY = 0;       // top of the current shelf
+    int shelfHeight = 0;  // tallest glyph on it so far
+    GLuint texture = 0;
+    int textureHeight = 0;  // atlas height the texture was created with (0: none)
+    int dirtyTop = 0;       // atlas rows [dirtyTop, dirtyBottom) not yet uploaded
+    int dirtyBottom = 0;
+
+    std::vector<float> vertices;  // x, y, s, t for each corner of each glyph quad; reused
+
+    Impl() { std::fill(std::begin(asciiGlyph), std::end(asciiGlyph), -1); }
+    ~Impl() { release(); }
+
+    void release();
+    bool open(const std::string& fontPath, int pixelSize, bool smooth, std::string& error);
+    int glyphFor(char32_t code);
+    bool render(char32_t code, Glyph& glyph);
+    bool place(Glyph& glyph, const FT_Bitmap& bitmap);
+    void grow();
+    void upload();
+    void reportBadText(std::string_view text, size_t offset);
+    float kern(int previous, int next) const;
+
+    // Walks text as drawString lays it out, calling visit(glyph, penX, baselineY) for each
+    // glyph and line(penX) at the end of each line, with positions relative to (x, y).
+    template <typename Visit, typename EndLine>
+    void layout(std::string_view text, Visit visit, EndLine endLine);
+};
+
+void ofTrueTypeFont::Impl::release() {
+    if (texture) glDeleteTextures(1, &texture);
+    texture = 0;
+    textureHeight = 0;
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+    face = nullptr;
+    library = nullptr;
+}
+
+// ---- Loading --------------------------------------------------------------------------------
+
+bool ofTrueTypeFont::Impl::open(const std::string& fontPath, int pixelSize, bool smooth,
+                                std::string& error) {
+    path = fontPath;
+    size = pixelSize;
+    antialiased = smooth;
+    if (pixelSize < OF_TTF_MIN_SIZE || pixelSize > OF_TTF_MAX_SIZE) {
+        error = "size " + std::to_string(pixelSize) + " is outside " +
+                std::to_string(OF_TTF_MIN_SIZE) + ".." + std::to_string(OF_TTF_MAX_SIZE);
+        return false;
+    }
+    struct stat status;
+    if (stat(fontPath.c_str(), &status) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = S_ISDIR(status.st_mode) ? "is a directory" : "is not a regular file";
+        return false;
+    }
+    if (status.st_size == 0) {
+        error = "the file is empty";
+        return false;
+    }
+    FT_Error ft = FT_Init_FreeType(&library);
+    if (!ft) ft = FT_New_Face(library, fontPath.c_str(), 0, &face);
+    if (ft) {
+        error = std::string("not a font FreeType can read (") + freeTypeMessage(ft) + ")";
+        return false;
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE)) {
+        error = "the font has no Unicode character map";
+        return false;
+    }
+    if ((ft = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)))) {
+        error = std::string("the font has no size ") + std::to_string(pixelSize) + " (" +
+                freeTypeMessage(ft) + ")";
+        return false;
+    }
+    kerning = FT_HAS_KERNING(face);
+    lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
+    // Wide enough for the first fill to come out roughly square.
+    atlasWidth =
+        std::min(OF_TTF_MAX_ATLAS_SIDE, std::max(64, nextPowerOfTwo(10 * (pixelSize + 2))));
+    atlasHeight = std::min(OF_TTF_MAX_ATLAS_SIDE, nextPowerOfTwo(pixelSize + 2 * kPadding));
+    atlas.assign(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
+    shelfX = shelfY = shelfHeight = 0;
+    for (int code = kFirstFillFrom; code <= kFirstFillTo; ++code)
+        glyphFor(static_cast<char32_t>(code));
+    glyphFor(kReplacement);
+    return true;
+}
+
+// ---- Glyphs and the atlas -------------------------------------------------------------------
+
+// The glyph of a character, rendered on first use; always a valid index once loaded.
+int ofTrueTypeFont::Impl::glyphFor(char32_t code) {
+    if (code < 128 && asciiGlyph[code] >= 0) return asciiGlyph[code];
+    if (code >= 128) {
+        const auto found = glyphOf.find(code);
+        if (found != glyphOf.end()) return found->second;
+    }
+    Glyph glyph;
+    render(code, glyph);
+    const int index = static_cast<int>(glyphs.size());
+    glyphs.push_back(glyph);
+    if (code < 128)
+        asciiGlyph[code] = index;
+    else
+        glyphOf.emplace(code, index);
+    return index;
+}
+
+// Renders one character into a glyph record and the atlas. A glyph FreeType cannot render
+// keeps no ink and no advance; the character then draws nothing.
+bool ofTrueTypeFont::Impl::render(char32_t code, Glyph& glyph) {
+    glyph.index = FT_Get_Char_Index(face, code);  // 0, the missing-glyph box, if absent
+    const FT_Int32 flags =
+        FT_LOAD_RENDER |
+        (antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+    if (FT_Load_Glyph(face, glyph.index, flags)) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const bool supported =
+        bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (!supported || bitmap.width == 0 || bitmap.rows == 0) return true;
+    return place(glyph, bitmap);
+}
+
+// Finds room for the bitmap on the current shelf, a new shelf or a taller atlas, and copies
+// its coverage in as 0..255.
+bool ofTrueTypeFont::Impl::place(Glyph& glyph, const FT_Bitmap& bitmap) {
+    const int width = static_cast<int>(bitmap.width);
+    const int height = static_cast<int>(bitmap.rows);
+    const int cellWidth = width + 2 * kPadding;
+    const int cellHeight = height + 2 * kPadding;
+    if (cellWidth > atlasWidth) return false;
+    if (shelfX + cellWidth > atlasWidth) {
+        shelfY += shelfHeight;
+        shelfX = 0;
+        shelfHeight = 0;
+    }
+    while (shelfY + cellHeight > atlasHeight) {
+        if (atlasHeight >= OF_TTF_MAX_ATLAS_SIDE) {
+            if (!reportedFullAtlas)
+                ofLog(OF_WARNING,
+                      "ofTrueTypeFont: %s at size %d: the glyph atlas is full; new characters draw "
+                      "nothing",
+                      path.c_str(), size);
+            reportedFullAtlas = true;
+            return false;
+        }
+        grow();
+    }
+    glyph.width = width;
+    glyph.height = height;
+    glyph.atlasX = shelfX + kPadding;
+    glyph.atlasY = shelfY + kPadding;
+    const int pitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* source =
+            bitmap.buffer + static_cast<size_t>(bitmap.pitch < 0 ? height - 1 - row : row) * pitch;
+        unsigned char* target =
+            &atlas[static_cast<size_t>(glyph.atlasY + row) * atlasWidth + glyph.atlasX];
+        for (int column = 0; column < width; ++column) {
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+                target[column] = (source[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
+            else
+                target[column] = static_cast<unsigned char>(
+                    bitmap.num_grays == 256 ? source[column]
+                                            : source[column] * 255 / (bitmap.num_grays - 1));
+        }
+    }
+    shelfX += cellWidth;
+    shelfHeight = std::max(shelfHeight, cellHeight);
+    dirtyTop = std::min(dirtyTop, glyph.atlasY);
+    dirtyBottom = std::max(dirtyBottom, glyph.atlasY + height);
+    return true;
+}
+
+// Doubles the atlas's height; glyphs keep their texel positions (texture coordinates are
+// computed from them at each draw), and the texture is made anew at the next draw.
+void ofTrueTypeFont::Impl::grow() {
+    atlasHeight = std::min(OF_TTF_MAX_ATLAS_SIDE, atlasHeight * 2);
+    atlas.resize(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
+}
+
+// Brings the texture up to date with the atlas: all of it when the texture is new or the atlas
+// grew, else only the rows glyphs were added to since the last draw.
+void ofTrueTypeFont::Impl::upload() {
+    const bool whole = texture == 0 || textureHeight != atlasHeight;
+    if (!whole && dirtyTop >= dirtyBottom) return;
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (whole) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, atlasWidth, atlasHeight, 0, GL_ALPHA,
+                     GL_UNSIGNED_BYTE, atlas.data());
+        textureHeight = atlasHeight;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop, atlasWidth, dirtyBottom - dirtyTop, GL_ALPHA,
+                        GL_UNSIGNED_BYTE, &atlas[static_cast<size_t>(dirtyTop) * atlasWidth]);
+    }
+    glPopClientAttrib();
+    dirtyTop = atlasHeight;
+    dirtyBottom = 0;
+}
+
+float ofTrueTypeFont::Impl::kern(int previous, int next) const {
+    if (!kerning || previous < 0) return 0.0f;
+    FT_Vector delta;
+    if (FT_Get_Kerning(face, glyphs[previous].index, glyphs[next].index, FT_KERNING_DEFAULT,
+                       &delta))
+        return 0.0f;
+    return static_cast<float>(delta.x) / 64.0f;
+}
+
+void ofTrueTypeFont::Impl::reportBadText(std::string_view text, size_t offset) {
+    if (reportedBadText) return;
+    reportedBadText = true;
+    ofLog(OF_ERROR,
+          "ofTrueTypeFont: %s: text is not valid UTF-8 (byte 0x%02X at offset %zu of %zu); "
+          "drawn as U+FFFD",
+          path.c_str(), static_cast<unsigned char>(text[offset]), offset, text.size());
+}
+
+// ---- Layout ---------------------------------------------------------------------------------
+
+template <typename Visit, typename EndLine>
+void ofTrueTypeFont::Impl::layout(std::string_view text, Visit visit, EndLine endLine) {
+    float penX = 0.0f;
+    float baseline = 0.0f;
+    int previous = -1;
+    size_t offset = 0;
+    while (offset < text.size()) {
+        const size_t start = offset;
+        bool valid = true;
+        const char32_t code = ofUtf8Next(text, offset, valid);
+        if (!valid) reportBadText(text, start);
+        if (code == '\n') {
+            endLine(penX);
+            penX = 0.0f;
+            baseline += lineHeight;
+            previous = -1;
+            continue;
+        }
+        if (isControl(code)) continue;
+        const int glyph = glyphFor(code);
+        penX += kern(previous, glyph);
+        visit(glyphs[glyph], penX, baseline);
+        penX += glyphs[glyph].advance;
+        previous = glyph;
+    }
+    endLine(penX);
+}
+
+// ---- The public face ------------------------------------------------------------------------
+
+ofTrueTypeFont::ofTrueTypeFont() = default;
+ofTrueTypeFont::~ofTrueTypeFont() = default;
+ofTrueTypeFont::ofTrueTypeFont(ofTrueTypeFont&& other) noexcept = default;
+ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept = default;
+
+bool ofTrueTypeFont::loadFont(const std::string& path, int size, bool antialiased) {
+    impl.reset();
+    auto fresh = std::make_unique<Impl>();
+    std::string error;
+    if (!fresh->open(path, size, antialiased, error)) {
+        ofLog(OF_ERROR, "ofTrueTypeFont: cannot load font \"%s\": %s", path.c_str(), error.c_str());
+        return false;
+    }
+    impl = std::move(fresh);
+    return true;
+}
+
+bool ofTrueTypeFont::isLoaded() const { return impl != nullptr; }
+int ofTrueTypeFont::getSize() const { return impl ? impl->size : 0; }
+bool ofTrueTypeFont::isAntiAliased() const { return impl && impl->antialiased; }
+float ofTrueTypeFont::getLineHeight() const { return impl ? impl->lineHeight : 0.0f; }
+unsigned int ofTrueTypeFont::getAtlasTexture() const { return impl ? impl->texture : 0; }
+int ofTrueTypeFont::getAtlasWidth() const { return impl ? impl->atlasWidth : 0; }
+int ofTrueTypeFont::getAtlasHeight() const { return impl ? impl->atlasHeight : 0; }
+
+float ofTrueTypeFont::stringWidth(std::string_view text) const {
+    if (!impl) return 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+    impl->layout(
+        text,
+        [&](const Glyph& glyph, float penX, float) {
+            if (glyph.width == 0) return;
+            left = std::min(left, penX + static_cast<float>(glyph.left));
+            right = std::max(right, penX + static_cast<float>(glyph.left + glyph.width));
+        },
+        [&](float penX) { right = std::max(right, penX); });
+    return right - left;
+}
+
+float ofTrueTypeFont::stringHeight(std::string_view text) const {
+    if (!impl) return 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+    bool inked = false;
+    impl->layout(
+        text,
+        [&](const Glyph& glyph, float, float baseline) {
+            if (glyph.width == 0) return;
+            const float glyphTop = baseline - static_cast<float>(glyph.top);
+            const float glyphBottom = glyphTop + static_cast<float>(glyph.height);
+            top = inked ? std::min(top, glyphTop) : glyphTop;
+            bottom = inked ? std::max(bottom, glyphBottom) : glyphBottom;
+            inked = true;
+        },
+        [](float) {});
+    return bottom - top;
+}
+
+void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
+    if (!impl) return;
+    Impl& font = *impl;
+    std::vector<float>& v = font.vertices;
+    v.clear();
+    font.layout(
+        text,
+        [&](const Glyph& glyph, float penX, float baseline) {
+            if (glyph.width == 0) return;
+            const float x0 = x + penX + static_cast<float>(glyph.left);
+            const float y0 = y + baseline - static_cast<float>(glyph.top);
+            const float x1 = x0 + static_cast<float>(glyph.width);
+            const float y1 = y0 + static_cast<float>(glyph.height);
+            // Texel positions now; scaled to 0..1 below, once the atlas has its final size.
+            const float s0 = static_cast<float>(glyph.atlasX);
+            const float t0 = static_cast<float>(glyph.atlasY);
+            const float s1 = s0 + static_cast<float>(glyph.width);
+            const float t1 = t0 + static_cast<float>(glyph.height);
+            const float quad[16] = {x0, y0, s0, t0, x1, y0, s1, t0, x1, y1, s1, t1, x0, y1, s0, t1};
+            v.insert(v.end(), std::begin(quad), std::end(quad));
+        },
+        [](float) {});
+    if (v.empty()) return;
+    const float sScale = 1.0f / static_cast<float>(font.atlasWidth);
+    const float tScale = 1.0f / static_cast<float>(font.atlasHeight);
+    for (size_t i = 2; i < v.size(); i += 4) {
+        v[i] *= sScale;
+        v[i + 1] *= tScale;
+    }
+    font.upload();
+
+    // With blending off the glyphs still need their coverage blended in. The blend function is
+    // set only when it differs and left set afterwards: it has no effect while blending is off,
+    // and changing it back and forth makes Mesa switch pipelines twice a string.
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    if (!blending) {
+        GLint source = 0, destination = 0;
+        glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+        glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+        if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_BLEND);
+    }
+    const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, font.texture);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), v.data());
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), v.data() + 2);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(v.size() / 4));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    if (!texturing) glDisable(GL_TEXTURE_2D);
+    if (!blending) glDisable(GL_BLEND);
+}

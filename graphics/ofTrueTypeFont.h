@@ -1,0 +1,101 @@
+// ofTrueTypeFont: text in a TrueType or OpenType font file at any pixel size, through FreeType.
+//
+// A sketch loads a font once (usually in setup) and draws strings with it every frame. Text is
+// UTF-8. Each glyph is rendered once by FreeType into the font's glyph atlas, one alpha texture;
+// a string is then one textured draw call of one quad a glyph, in the current colour, under the
+// current transforms. Loading fills the atlas with printable ASCII (U+0020..U+007E); any other
+// character is rendered into the atlas the first time a string uses it, so only the first use
+// of a new character allocates or uploads anything.
+//
+// Positions are in current modelview units, which after ofSetupScreen are window pixels, y
+// down. As with ofDrawBitmapString, (x, y) is the left end of the first line's baseline:
+// capitals stand on the pixel row just above y. The runtime ships no font and names no font
+// path: the sketch gives the file (on Debian, fonts-dejavu-core installs
+// /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; `fc-match -f '%{file}' 'DejaVu Sans'` finds
+// it elsewhere).
+//
+// Loading may happen before a GL context exists; drawing needs the context's thread. A font that
+// is not loaded (never, or after a failed load) measures 0 and draws nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Smallest and largest pixel sizes loadFont accepts.
+constexpr int OF_TTF_MIN_SIZE = 1;
+constexpr int OF_TTF_MAX_SIZE = 512;
+
+// Widest and tallest glyph atlas texture. Once the atlas is this full, further new characters
+// draw nothing but still advance (one OF_WARNING says so); at 512 pixels it holds some 180
+// glyphs, at 32 pixels thousands.
+constexpr int OF_TTF_MAX_ATLAS_SIDE = 8192;
+
+class ofTrueTypeFont {
+public:
+    ofTrueTypeFont();
+    ~ofTrueTypeFont();
+    ofTrueTypeFont(ofTrueTypeFont&& other) noexcept;
+    ofTrueTypeFont& operator=(ofTrueTypeFont&& other) noexcept;
+    // A font holds a FreeType face and a texture: move it, do not copy it.
+    ofTrueTypeFont(const ofTrueTypeFont&) = delete;
+    ofTrueTypeFont& operator=(const ofTrueTypeFont&) = delete;
+
+    // ---- Loading ----------------------------------------------------------------------------
+
+    // Loads the font file at path with an em of size pixels (OF_TTF_MIN_SIZE..OF_TTF_MAX_SIZE),
+    // hinted, its glyphs antialiased (256 levels of coverage) or, with antialiased false, in
+    // one bit (crisp, unblended edges). Whatever the font held before is released first. On any
+    // failure (no such file, a directory, a file FreeType cannot read as a font, a font without
+    // a Unicode character map, a size out of range) it logs one OF_ERROR line naming the file
+    // and the reason, returns false and leaves the font not loaded.
+    bool loadFont(const std::string& path, int size, bool antialiased = true);
+
+    // Whether a font is loaded.
+    bool isLoaded() const;
+
+    // The size and antialiasing loadFont was given; 0 and false when not loaded.
+    int getSize() const;
+    bool isAntiAliased() const;
+
+    // ---- Metrics ----------------------------------------------------------------------------
+    // Measured by the same layout as drawString, so they describe exactly what it draws.
+
+    // Distance from one baseline to the next, in pixels: what a line feed moves down.
+    float getLineHeight() const;
+
+    // Width of the text as drawn: from the leftmost of the start x and any ink to the rightmost
+    // of any line's end (its last advance) and any ink.
+    float stringWidth(std::string_view text) const;
+
+    // Height of the text's ink: from the top of the highest glyph to the bottom of the lowest,
+    // over all lines. 0 for text with no ink (empty, spaces, line feeds).
+    float stringHeight(std::string_view text) const;
+
+    // ---- Drawing ----------------------------------------------------------------------------
+
+    // Draws text with the left end of its first baseline at (x, y), in the current colour
+    // (its alpha too) and under the current transforms, as one textured draw call. A line feed
+    // starts the next line at x, getLineHeight() lower. Pairs of letters are kerned where the
+    // font's kerning table says so. Other control characters (U+0000..U+001F, U+007F) draw
+    // nothing and do not advance. A character the font lacks draws its missing-glyph box. A
+    // byte sequence that is not UTF-8 draws U+FFFD, the replacement character, one for each
+    // maximal invalid part; nothing past text's end is ever read; the first such text a font
+    // sees is reported in one OF_ERROR line (not every frame). With GL blending off the glyphs
+    // are blended over what is there (source alpha, one minus source alpha) and blending is off
+    // again afterwards, the blend function left at that pair (it acts only once a sketch turns
+    // blending on, and a sketch that does sets its own); with blending on, the sketch's blend
+    // function is used as it stands. Everything else of the GL state is left as it was found.
+    // Text whose glyphs are all in the atlas allocates nothing.
+    void drawString(std::string_view text, float x, float y) const;
+
+    // The GL texture of the glyph atlas (0 before the first draw or when not loaded), and its
+    // size in pixels.
+    unsigned int getAtlasTexture() const;
+    int getAtlasWidth() const;
+    int getAtlasHeight() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};

@@ -1,0 +1,250 @@
+// TrueType text on the real window, in DejaVu Sans (Debian's fonts-dejavu-core): what is drawn
+// against what the font reports (ink read back with glReadPixels), the baseline shared with the
+// bitmap font, sizes, kerning, accents and the euro sign, line feeds, colour, and the glyph
+// atlas: one draw call a string, uploads only for new characters (GL_CALLS counts both).
+// Bad font files, bad sizes and text that is not UTF-8 are rows of tests/hostile_test.cpp.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "GlCalls.h"
+#include "GlWindow.h"
+#include "ofGraphics.h"
+#include "ofTrueTypeFont.h"
+
+namespace {
+
+const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// The smallest rectangle holding every pixel that is not white; empty when there is none.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left; }
+};
+
+Box inkBox(const glwindow::Image& image) {
+    Box box{image.width, image.height, 0, 0};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y) != kWhite) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    if (box.right == 0) return {};
+    return box;
+}
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        glwindow::open();
+        ASSERT_TRUE(font.loadFont(kDejaVu, 32));
+        clearFrame();
+    }
+    void TearDown() override {
+        ofSetColor(255, 255, 255);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    // Pixel projection, white background, black ink.
+    static void clearFrame() {
+        glViewport(0, 0, 1024, 768);
+        ofSetupScreen();
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ofSetColor(0, 0, 0);
+    }
+    // The window after drawing text alone at (x, y).
+    glwindow::Image drawn(const ofTrueTypeFont& f, std::string_view text, float x = 100,
+                          float y = 200) {
+        clearFrame();
+        f.drawString(text, x, y);
+        return glwindow::readWindow();
+    }
+    ofTrueTypeFont font;
+};
+
+// ---- Metrics against ink --------------------------------------------------------------------
+
+class FontMetrics : public FontTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FontMetrics, TheInkLiesWithinTheReportedWidthAndHeight) {
+    const std::string text = GetParam();
+    const Box ink = inkBox(drawn(font, text));
+    ASSERT_FALSE(ink.empty());
+    const float width = font.stringWidth(text);
+    const float height = font.stringHeight(text);
+    EXPECT_LE(ink.width(), width);
+    EXPECT_LE(ink.height(), height);
+    // And the report is no larger than the ink, but for a last glyph's advance past its ink
+    // (a side bearing: under a fifth of the 32-pixel em).
+    EXPECT_GE(ink.width(), width - 6);
+    EXPECT_EQ(ink.height(), height);
+    EXPECT_GE(ink.left, 100 - 2) << "ink starts at x (or a pixel or two left, for a bearing)";
+    EXPECT_LE(ink.right, 100 + width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, FontMetrics,
+                         ::testing::Values("Hello, World", "gjpqy", "AVATAR", "Tj!", "x",
+                                           "caf\xC3\xA9 \xE2\x82\xAC"
+                                           "5",
+                                           "two\nlines", "wide line\nnarrow"));
+
+TEST_F(FontTest, CapitalsStandOnTheSameRowAsTheBitmapFonts) {
+    clearFrame();
+    font.drawString("H", 100, 200);
+    ofDrawBitmapString("H", 300, 200);
+    const glwindow::Image image = glwindow::readWindow();
+    const Box ttf = inkBox(glwindow::read(0, 0, 200, 768));
+    const Box bitmap = inkBox(glwindow::read(250, 0, 200, 768));
+    EXPECT_EQ(ttf.bottom, bitmap.bottom);
+    EXPECT_EQ(ttf.bottom, 200) << "the last row of ink is row 199, just above y";
+    (void)image;
+}
+
+TEST_F(FontTest, TheSameTextAtTwiceTheSizeIsTwiceAsLarge) {
+    ofTrueTypeFont small, large;
+    ASSERT_TRUE(small.loadFont(kDejaVu, 20));
+    ASSERT_TRUE(large.loadFont(kDejaVu, 40));
+    const char text[] = "Sizes scale";
+    EXPECT_NEAR(large.stringWidth(text) / small.stringWidth(text), 2.0, 0.1);
+    EXPECT_NEAR(large.getLineHeight() / small.getLineHeight(), 2.0, 0.1);
+    const Box a = inkBox(drawn(small, text));
+    const Box b = inkBox(drawn(large, text));
+    EXPECT_NEAR(static_cast<double>(b.width()) / a.width(), 2.0, 0.1);
+    EXPECT_NEAR(static_cast<double>(b.height()) / a.height(), 2.0, 0.15);
+}
+
+TEST_F(FontTest, AVIsKernedTighterThanItsAdvances) {
+    EXPECT_LT(font.stringWidth("AV"), font.stringWidth("A") + font.stringWidth("V"));
+    // Drawn: V after A ends left of where a V drawn one advance of A further along ends.
+    const Box pair = inkBox(drawn(font, "AV"));
+    const Box apart = inkBox(drawn(font, "V", 100 + font.stringWidth("A")));
+    EXPECT_LT(pair.right, apart.right);
+    // A pair without kerning is not moved.
+    const Box plain = inkBox(drawn(font, "HH"));
+    const Box plainApart = inkBox(drawn(font, "H", 100 + font.stringWidth("H")));
+    EXPECT_EQ(plain.right, plainApart.right);
+}
+
+TEST_F(FontTest, AccentsAndTheEuroSignDrawTheirOwnGlyphs) {
+    const glwindow::Image e = drawn(font, "e");
+    const glwindow::Image eAcute = drawn(font, "\xC3\xA9");
+    const glwindow::Image euro = drawn(font, "\xE2\x82\xAC");
+    const glwindow::Image replacement = drawn(font, "\xEF\xBF\xBD");
+    const glwindow::Image missing = drawn(font, "\xE4\xB8\x80");  // a CJK ideograph DejaVu lacks
+    EXPECT_LT(inkBox(eAcute).top, inkBox(e).top) << "the accent rises above the e";
+    EXPECT_EQ(inkBox(eAcute).bottom, inkBox(e).bottom);
+    EXPECT_FALSE(inkBox(euro).empty());
+    EXPECT_NE(euro.rgb, replacement.rgb);
+    EXPECT_NE(euro.rgb, missing.rgb);
+    EXPECT_NE(eAcute.rgb, replacement.rgb);
+    EXPECT_FALSE(inkBox(missing).empty()) << "a missing character draws the missing-glyph box";
+}
+
+TEST_F(FontTest, ALineFeedStartsTheNextLineOneLineHeightLower) {
+    const Box one = inkBox(drawn(font, "H"));
+    const Box two = inkBox(drawn(font, "H\nH"));
+    EXPECT_EQ(two.left, one.left);
+    EXPECT_EQ(two.right, one.right);
+    EXPECT_EQ(two.bottom - one.bottom, static_cast<int>(font.getLineHeight()));
+    EXPECT_EQ(font.getLineHeight(), 37.0f) << "DejaVu Sans at 32 pixels: 1.164 em, rounded";
+}
+
+TEST_F(FontTest, ControlCharactersDrawNothingAndDoNotAdvance) {
+    EXPECT_EQ(drawn(font,
+                    "a\tb\rc\x7F"
+                    "d")
+                  .rgb,
+              drawn(font, "abcd").rgb);
+}
+
+TEST_F(FontTest, ItDrawsInTheCurrentColourAndBlendsItsEdges) {
+    clearFrame();
+    ofSetColor(255, 0, 0);
+    font.drawString("Ml", 100, 200);
+    const glwindow::Image image = glwindow::readWindow();
+    EXPECT_GT(image.count(0xFF0000), 50) << "glyph interiors in the colour";
+    int edges = 0;  // antialiased: blends of red and white
+    for (int y = 150; y < 210; ++y)
+        for (int x = 95; x < 160; ++x) {
+            const uint32_t c = image.at(x, y);
+            edges += c != kWhite && c != 0xFF0000 && (c >> 16) == 0xFF;
+        }
+    EXPECT_GT(edges, 10);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "blending was off and is off again";
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+}
+
+TEST_F(FontTest, WithoutAntialiasingTheInkHasOneColour) {
+    ofTrueTypeFont crisp;
+    ASSERT_TRUE(crisp.loadFont(kDejaVu, 32, false));
+    EXPECT_FALSE(crisp.isAntiAliased());
+    const glwindow::Image image = drawn(crisp, "Quick brown fox");
+    const int black = image.count(0x000000);
+    EXPECT_GT(black, 500);
+    EXPECT_EQ(black + image.count(kWhite), image.width * image.height);
+}
+
+// ---- The atlas ------------------------------------------------------------------------------
+
+TEST_F(FontTest, EachStringIsOneDrawCallAndCachedGlyphsUploadNothing) {
+    const std::string text = "Particle Size: 200";
+    font.drawString(text, 10, 40);  // the first draw uploads the first fill
+    glcalls::Scope scope;
+    for (int i = 0; i < 10; ++i) font.drawString(text, 10, 40);
+    EXPECT_EQ(scope.made().drawArrays, 10);
+    EXPECT_EQ(scope.made().texImage + scope.made().texSubImage, 0);
+    EXPECT_EQ(scope.made().bitmaps, 0);
+}
+
+TEST_F(FontTest, ANewCharacterIsAddedOnFirstUseOnly) {
+    font.drawString("ASCII", 10, 40);
+    glcalls::Scope first;
+    font.drawString("\xCE\xA9mega", 10, 40);  // Omega: outside the first fill
+    EXPECT_EQ(first.made().texSubImage, 1);
+    EXPECT_EQ(first.made().texImage, 0);
+    glcalls::Scope again;
+    font.drawString("\xCE\xA9mega", 10, 40);
+    EXPECT_EQ(again.made().texSubImage + again.made().texImage, 0);
+}
+
+TEST_F(FontTest, GlyphsDrawTheSameAfterTheAtlasGrows) {
+    ofTrueTypeFont big;
+    ASSERT_TRUE(big.loadFont(kDejaVu, 96));
+    const glwindow::Image before = drawn(big, "Ag");
+    const int height = big.getAtlasHeight();
+    std::string greekAndCyrillic;
+    for (char32_t c = 0x391; c < 0x3A9; ++c)
+        greekAndCyrillic += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    for (char32_t c = 0x410; c < 0x450; ++c)
+        greekAndCyrillic += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    big.stringWidth(greekAndCyrillic);  // measuring renders them too
+    ASSERT_GT(big.getAtlasHeight(), height) << "the atlas had to grow";
+    EXPECT_EQ(drawn(big, "Ag").rgb, before.rgb);
+    EXPECT_FALSE(inkBox(drawn(big, greekAndCyrillic, 0, 100)).empty());
+}
+
+TEST_F(FontTest, AFontThatIsNotLoadedMeasuresNothingAndDrawsNothing) {
+    ofTrueTypeFont none;
+    EXPECT_FALSE(none.isLoaded());
+    EXPECT_EQ(none.stringWidth("text"), 0.0f);
+    EXPECT_EQ(none.stringHeight("text"), 0.0f);
+    EXPECT_EQ(none.getLineHeight(), 0.0f);
+    glcalls::Scope scope;
+    EXPECT_TRUE(inkBox(drawn(none, "text")).empty());
+    EXPECT_EQ(scope.made().drawArrays, 0);
+    ofTrueTypeFont moved = std::move(font);
+    EXPECT_TRUE(moved.isLoaded());
+    EXPECT_FALSE(inkBox(drawn(moved, "text")).empty());
+}
+
+}  // namespace

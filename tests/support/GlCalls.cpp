@@ -1,0 +1,48 @@
+#include "GlCalls.h"
+
+#include <GL/gl.h>
+
+namespace {
+glcalls::Counts nCalls;
+}
+
+namespace glcalls {
+
+const Counts& counts() { return nCalls; }
+
+Counts Scope::made() const {
+    const Counts& now = counts();
+    return {now.texImage - start_.texImage, now.texSubImage - start_.texSubImage,
+            now.drawArrays - start_.drawArrays, now.bitmaps - start_.bitmaps};
+}
+
+}  // namespace glcalls
+
+extern "C" {
+void __real_glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                         const void*);
+void __real_glTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
+                            const void*);
+void __real_glDrawArrays(GLenum, GLint, GLsizei);
+void __real_glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*);
+
+void __wrap_glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei width, GLsizei height,
+                         GLint border, GLenum format, GLenum type, const void* pixels) {
+    ++nCalls.texImage;
+    __real_glTexImage2D(target, level, internal, width, height, border, format, type, pixels);
+}
+void __wrap_glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width,
+                            GLsizei height, GLenum format, GLenum type, const void* pixels) {
+    ++nCalls.texSubImage;
+    __real_glTexSubImage2D(target, level, x, y, width, height, format, type, pixels);
+}
+void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    ++nCalls.drawArrays;
+    __real_glDrawArrays(mode, first, count);
+}
+void __wrap_glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
+                     GLfloat ymove, const GLubyte* bitmap) {
+    ++nCalls.bitmaps;
+    __real_glBitmap(width, height, xorig, yorig, xmove, ymove, bitmap);
+}
+}
