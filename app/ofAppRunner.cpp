@@ -15,11 +15,6 @@
 
 // ---- State ----------------------------------------------------------------------------------
 
-// Constructed during static initialisation, before main, so its destructor runs after the exit
-// hook that ofRunApp registers later: the exit notification always finds it alive.
-ofCoreEvents ofEvents;
-ofEventArgs voidEventArgs;  // the exit notification's record
-
 namespace {
 ofAppBaseWindow* window = nullptr;  // set by ofSetupOpenGL; owned by main
 ofBaseApp* OFSAptr = nullptr;       // the sketch, owned from ofRunApp on

@@ -8,6 +8,7 @@
 #include "ofBitmapFont.h"
 #include "ofConstants.h"
 #include "ofDrawingStyle.h"
+#include "ofEventListener.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofImage.h"

@@ -3,10 +3,13 @@
 // of what the run cost. For benchmarks, memory checks and soak runs; the shipped demo is
 // `particles`.
 //
-//     particles_frames [FRAMES] [--sample N]
+//     particles_frames [FRAMES] [--sample N] [--listener-churn]
 //
 // FRAMES defaults to 1000. With --sample N, the resident memory is also printed every N frames
-// ("sample FRAME RSS_KIB"). The report at exit:
+// ("sample FRAME RSS_KIB"). With --listener-churn, every idle pass replaces a listener handle on
+// the draw event by a new one (the old one is destroyed while the update event notifies), and
+// the report adds "churn_heard N", the draws the handles heard, which equals the frames when
+// each handle heard exactly the frame after its creation. The report at exit:
 //     frames 1000
 //     wall_s 2.345
 //     cpu_ms_per_frame 2.101
@@ -26,6 +29,9 @@ namespace {
 
 long framesWanted = 1000;
 long sampleEvery = 0;
+bool listenerChurn = false;
+long churnHeard = 0;      // draws heard by the churned handles
+ofEventListener churned;  // replaced in every idle pass under --listener-churn
 timespec wallStart{};
 timespec cpuStart{};
 
@@ -64,6 +70,8 @@ struct Stopper {
     // skip that frame's swap and statistics, leaving FRAMES - 1 complete frames.
     void onUpdate(const void*, ofEventArgs&) {
         if (frames >= framesWanted) exit(0);
+        if (listenerChurn)
+            churned = ofEventListener(ofEvents.draw, [](ofEventArgs&) { ++churnHeard; });
     }
     void onExit(const void*, ofEventArgs&) {
         const double wall = secondsSince(CLOCK_MONOTONIC, wallStart);
@@ -71,6 +79,7 @@ struct Stopper {
         printf("frames %ld\nwall_s %.3f\ncpu_ms_per_frame %.3f\nfps %.1f\npeak_rss_kib %ld\n",
                frames, wall, frames ? cpu * 1000.0 / frames : 0.0, wall > 0 ? frames / wall : 0.0,
                statusKib("VmHWM"));
+        if (listenerChurn) printf("churn_heard %ld\n", churnHeard);
         fflush(stdout);
     }
     long frames = 0;
@@ -79,6 +88,10 @@ struct Stopper {
 bool parseArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         char* end = nullptr;
+        if (strcmp(argv[i], "--listener-churn") == 0) {
+            listenerChurn = true;
+            continue;
+        }
         if (strcmp(argv[i], "--sample") == 0 && i + 1 < argc) {
             sampleEvery = strtol(argv[++i], &end, 10);
         } else {
@@ -93,7 +106,7 @@ bool parseArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!parseArguments(argc, argv)) {
-        fprintf(stderr, "usage: particles_frames [FRAMES] [--sample N]\n");
+        fprintf(stderr, "usage: particles_frames [FRAMES] [--sample N] [--listener-churn]\n");
         return 2;
     }
     ofAppGlutWindow window;

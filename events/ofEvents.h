@@ -6,9 +6,15 @@
 //         void onDraw(const void*, ofEventArgs&) { ... }
 //     } recorder;
 //     ofEvents.draw += Poco::delegate(&recorder, &Recorder::onDraw);   // Poco/Delegate.h
+//     ...
+//     ofEvents.draw -= Poco::delegate(&recorder, &Recorder::onDraw);   // before recorder dies
 //
 // Listeners run in the order they were added, on the main thread. The argument records are
 // reused by each notifying site: copy what you need to keep.
+//
+// The hub may be used from anywhere, static initialisers of other units included, whatever the
+// order in which they are linked: it is built on first use and lasts until after the exit
+// notification (see ofCoreEventsInit below).
 #pragma once
 
 #include <Poco/FIFOEvent.h>
@@ -69,7 +75,34 @@ public:
     ofEvent<ofAudioEventArgs> audioRequested;
 };
 
-// The one hub, alive from static initialisation until after the exit notification.
-extern ofCoreEvents ofEvents;
+// The one hub.
+//
+// Listener lifetime: the hub keeps a pointer to each listener object, not a copy of it. A
+// listener added with += must be removed with -= before the object it names is destroyed;
+// otherwise the next notification of that event calls into freed memory. A listener removed
+// during a notification (by itself or by another listener) is not called again, not even by the
+// notification in progress. ofEventListener (ofEventListener.h) does the removal for you: it
+// listens for as long as it lives.
+extern ofCoreEvents& ofEvents;
 // The record passed with the exit notification.
 extern ofEventArgs voidEventArgs;
+
+// ---- Making the hub exist before its first use ----
+
+// The hub's lifetime, the way the standard streams manage theirs: every unit that includes this
+// header holds one of these ahead of its own globals, so the first one constructed (in whichever
+// unit is initialised first) builds the hub before any global of that unit can use it, and the
+// last one destroyed (the first one built, since static objects die in reverse order) destroys
+// the hub after every global of every including unit has gone. The exit hook that ofRunApp
+// registers later, at run time, therefore always runs while the hub exists.
+class ofCoreEventsInit {
+public:
+    ofCoreEventsInit();
+    ~ofCoreEventsInit();
+    ofCoreEventsInit(const ofCoreEventsInit&) = delete;
+    ofCoreEventsInit& operator=(const ofCoreEventsInit&) = delete;
+};
+static ofCoreEventsInit ofCoreEventsInitializer;
+
+// Whether the hub exists now: from its first use until its destruction at process exit.
+bool ofCoreEventsExist();

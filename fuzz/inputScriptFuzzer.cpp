@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     delivered = 0;
     ofSetInputScript(events);
     ofPlayInput(1, kCounting);
-    ofPlayInput(1 << 30, kCounting);
-    ofPlayInput(1 << 30, kCounting);  // nothing twice
+    // A script may name any frame up to INT_MAX: play to the last one there can be.
+    ofPlayInput(std::numeric_limits<int>::max(), kCounting);
+    ofPlayInput(std::numeric_limits<int>::max(), kCounting);  // nothing twice
     if (delivered != static_cast<int>(events.size()) || ofInputScriptPending())
         broken("the player did not deliver every event exactly once");
     return 0;

@@ -178,4 +178,30 @@ TEST_F(Notifications, TheSenderIsNullAndTheAudioEventsStaySilent) {
     EXPECT_EQ(journal.back(), "event key 257");
 }
 
+TEST_F(Notifications, ASketchThatOverridesNothingStillLetsEveryEventThrough) {
+    // Every callback of the base class is an empty default, and the hub still hears each point.
+    struct Bare : ofBaseApp {
+    } bare;
+    ofEvents.keyReleased += Poco::delegate(&key, &Named::onKey);
+    ofAppGlutWindow::startApp(&bare);
+    ofAppGlutWindow::idle_cb();
+    ofAppGlutWindow::display();
+    ofAppGlutWindow::resize_cb(1024, 768);
+    ofAppGlutWindow::keyboard_cb('k', 0, 0);
+    ofAppGlutWindow::keyboard_up_cb('k', 0, 0);
+    ofAppGlutWindow::passive_motion_cb(3, 4);
+    ofAppGlutWindow::motion_cb(5, 6);
+    ofAppGlutWindow::mouse_cb(0, 0, 7, 8);
+    ofAppGlutWindow::mouse_cb(0, 1, 7, 8);
+    float samples[2] = {0.0f, 0.0f};
+    bare.exit();
+    bare.audioReceived(samples, 1, 2);
+    bare.audioRequested(samples, 1, 2);
+    ofEvents.keyReleased -= Poco::delegate(&key, &Named::onKey);
+    EXPECT_EQ(journal, (std::vector<std::string>{"event setup", "event update", "event update",
+                                                 "event draw", "event key 107", "event key 107"}));
+    EXPECT_EQ(bare.mouseX, 7);
+    EXPECT_EQ(bare.mouseY, 8);
+}
+
 }  // namespace

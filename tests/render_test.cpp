@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -252,7 +253,8 @@ TEST_F(Render, ShowsProgressOnlyOnATerminal) {
 
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
+    // A container or chroot without /dev/pts has no pseudo-terminal to offer: nothing to show.
+    if (pid < 0) GTEST_SKIP() << "no pseudo-terminal here: " << strerror(errno);
     if (pid == 0) {
         unsetenv("DISPLAY");
         execl(RENDER_SCRIPT, RENDER_SCRIPT, "--frames", "50", PARTICLES_BINARY, nullptr);
