@@ -317,8 +317,7 @@ bool ofSavePng(const std::string& path, const unsigned char* pixels, int width, 
         return false;
     }
     ErrorSink errors{};
-    const Picture picture{pixels, width, height, channels, zlibLevel, bottomRowFirst,
-                          fastEncoding};
+    const Picture picture{pixels, width, height, channels, zlibLevel, bottomRowFirst, fastEncoding};
     bool ok = encode(file, picture, errors);
     if (!ok) error = errors.message;
     // mkstemp creates the file private to its owner; a saved picture is an ordinary file.
