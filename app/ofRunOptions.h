@@ -14,9 +14,9 @@
 //     OF_RECORD_INPUT=FILE record the run's input into FILE as an input script
 //
 // OF_SEED, OF_SIZE and OF_RECORD_INPUT apply under any window; the others describe a render
-// and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and OF_VIDEO exclude
-// each other. A bad value ends the program before anything is drawn, with one line on standard
-// error saying what is wrong and status 2.
+// and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and OF_VIDEO
+// exclude each other. A bad value ends the program before anything is drawn, with one line on
+// standard error saying what is wrong and status 2.
 //
 // During a render with OF_FRAMES, a progress line (frames done of N, frames per second, time
 // left) is kept on standard error when that is a terminal, and one summary line is written at
@@ -42,9 +42,9 @@ struct ofRunOptions {
     std::string outFolder;
     std::vector<int> saveFrames;  // empty: every frame
     std::string video;
-    std::string input;                     // OF_INPUT: the script's path
-    std::vector<ofInputEvent> inputEvents; // its events, read and checked with the options
-    std::string recordInput;               // OF_RECORD_INPUT: where to record the input
+    std::string input;                      // OF_INPUT: the script's path
+    std::vector<ofInputEvent> inputEvents;  // its events, read and checked with the options
+    std::string recordInput;                // OF_RECORD_INPUT: where to record the input
 };
 
 // Reads the OF_ variables above from the environment. Returns false with a line for the user
