@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
@@ -58,17 +59,14 @@ constexpr int kHeight = 768;
 // ---- State ----------------------------------------------------------------------------------
 
 ofAppGlutWindow* window = nullptr;  // the one window, opened in LLVMFuzzerInitialize
-int step = 0;                       // the operation being run, for failure messages
-const char* stepName = "start";
+using fuzz::Input;
+using fuzz::step;  // the operation being run, and its name, for failure messages
+using fuzz::stepName;
 
 // ---- Failures -------------------------------------------------------------------------------
 
 void require(bool ok, const char* promise, long actual = 0, long expected = 0) {
-    if (ok) return;
-    fprintf(stderr,
-            "window_input_fuzzer: broken promise at operation %d (%s): %s (got %ld, wanted %ld)\n",
-            step, stepName, promise, actual, expected);
-    abort();
+    fuzz::require(ok, "window_input_fuzzer", promise, actual, expected);
 }
 
 void requireEqual(long actual, long expected, const char* promise) {
@@ -151,27 +149,6 @@ struct HubRecorder {
     ofMouseEventArgs last;
     long mouseEvents = 0;
 } hub;
-
-// ---- Reading the input ----------------------------------------------------------------------
-
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool done() const { return position_ >= size_; }
-    uint8_t u8() { return position_ < size_ ? data_[position_++] : 0; }
-    int16_t i16() { return static_cast<int16_t>(bits(2)); }
-    int32_t i32() { return static_cast<int32_t>(bits(4)); }
-
-private:
-    uint32_t bits(int bytes) {
-        uint32_t value = 0;
-        for (int i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(u8()) << (8 * i);
-        return value;
-    }
-    const uint8_t* data_;
-    size_t size_;
-    size_t position_ = 0;
-};
 
 // ---- What the window must do ----------------------------------------------------------------
 
