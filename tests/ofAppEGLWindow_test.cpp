@@ -141,6 +141,7 @@ struct Seen {
     float setupSeconds = -1.0f;
     std::vector<float> updateSeconds;
     std::vector<int32_t> updateMillis;
+    std::vector<int64_t> updateMicros;
     std::vector<float> drawSeconds;
 };
 
@@ -154,6 +155,7 @@ public:
     void update() override {
         seen.updateSeconds.push_back(ofGetElapsedTimef());
         seen.updateMillis.push_back(ofGetElapsedTimeMillis());
+        seen.updateMicros.push_back(ofGetElapsedTimeMicros());
     }
     void draw() override { seen.drawSeconds.push_back(ofGetElapsedTimef()); }
 };
@@ -191,6 +193,10 @@ TEST_P(VirtualTime, EveryUpdateSeesExactlyItsFramesStart) {
         EXPECT_EQ(app.seen.updateSeconds[n - 1], static_cast<float>(start)) << "frame " << n;
         EXPECT_EQ(app.seen.drawSeconds[n - 1], static_cast<float>(start)) << "frame " << n;
         EXPECT_EQ(app.seen.updateMillis[n - 1], static_cast<int32_t>(std::floor(start * 1000.0)))
+            << "frame " << n;
+        // Whole microseconds of the frame's start, not the frozen wall clock.
+        EXPECT_EQ(app.seen.updateMicros[n - 1],
+                  static_cast<int64_t>(std::floor((n - 1) * 1e6 / fps)))
             << "frame " << n;
     }
     // Whole milliseconds come out whole: 3 frames at 60 are 50 ms, not 49.
