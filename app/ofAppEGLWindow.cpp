@@ -34,7 +34,7 @@ int frameLimit;                          // frames to render, 0 for no limit
 double virtualFrameRate;                 // frames per second of virtual time
 ofAppEGLWindow::FrameCallback onFrame;   // hands each finished frame on (saving it)
 ofAppEGLWindow::EndCallback onEnd;       // finishes the output before the exit path
-volatile std::sig_atomic_t stopSignal;   // SIGINT or SIGTERM seen during the render, else 0
+volatile std::sig_atomic_t stopSignal;   // SIGINT, SIGTERM or SIGHUP seen in the render, else 0
 // clang-format on
 
 // ---- Opening the display --------------------------------------------------------------------
@@ -160,8 +160,8 @@ void finishFrame() {
     ofAdvanceVirtualTime();
 }
 
-// The first SIGINT or SIGTERM lets the current frame finish; a second one, while the render is
-// still finishing, ends the process at once by the signal's default action.
+// The first SIGINT, SIGTERM or SIGHUP lets the current frame finish; a second one, while the render
+// is still finishing, ends the process at once by the signal's default action.
 void noteStop(int signalNumber) {
     if (stopSignal) {
         std::signal(signalNumber, SIG_DFL);
@@ -292,6 +292,9 @@ void ofAppEGLWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
     stopSignal = 0;
     std::signal(SIGINT, noteStop);
     std::signal(SIGTERM, noteStop);
+    // A hang-up too: the exit path's own handling would end by the signal's default action,
+    // which skips the exit handlers that write the queued frames.
+    std::signal(SIGHUP, noteStop);
     // As the GLUT window's callbacks are: an exception out of the sketch ends the program through
     // the exit sequence with status 1, whose exit handlers still write the frames drawn so far.
     ofCallGuarded("setup", [app] { startApp(app); });

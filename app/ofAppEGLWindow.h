@@ -83,7 +83,7 @@ public:
     void initializeWindow() override;
     // startApp(app), then idle() and display() in turn (no idle pass before the first frame,
     // whose update is startApp's); ends the process after the frame limit, or after the frame
-    // during which SIGINT or SIGTERM arrived (status 128 + signal; a second signal ends it at
+    // during which SIGINT, SIGTERM or SIGHUP arrived (status 128 + signal; a second ends it at
     // once), through ofExit once the end callback has completed the output. An exception out of
     // the sketch ends it as on the GLUT window (ofExitPath.h): status 1, the frames so far kept.
     void runAppViaInfiniteLoop(ofBaseApp* app) override;

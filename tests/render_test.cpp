@@ -308,6 +308,40 @@ TEST_F(Render, CtrlCStopsAfterTheCurrentFrameAndTheVideoStaysPlayable) {
     EXPECT_EQ(probe(video), "h264,yuv420p," + std::to_string(frames));
 }
 
+// A signal to the sketch itself, rendering PNGs: the frame in progress finishes, every frame
+// drawn is written whole, and no temporary file is left behind.
+class RenderStopped : public Render, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RenderStopped, BySignalWritesEveryFrameDrawnAndNoPartialFile) {
+    const int signalNumber = GetParam();
+    int outFd = -1, errFd = -1;
+    const pid_t pid = spawn(
+        {PARTICLES_BINARY},
+        {"OF_HEADLESS=1", "OF_FRAMES=1000000", "OF_SIZE=320x240", "OF_OUT=" + folder.string()},
+        &outFd, &errFd);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    kill(pid, signalNumber);
+    const Outcome done = finish(pid, outFd, errFd);
+    EXPECT_EQ(done.status, 128 + signalNumber) << done.err;
+    int frames = 0;
+    ASSERT_EQ(std::sscanf(done.err.c_str(), "render: %d frames", &frames), 1) << done.err;
+    const std::vector<std::string> written = names(folder);
+    ASSERT_EQ(written.size(), static_cast<size_t>(frames));
+    for (int frame = 1; frame <= frames; ++frame) {
+        ASSERT_EQ(written[frame - 1], frameName(frame));
+    }
+    ofPngPixels last;
+    std::string error;
+    EXPECT_TRUE(ofLoadPng((folder / frameName(frames)).string(), last, error)) << error;
+    EXPECT_EQ(last.width, 320);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RenderStopped, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) {
+                             return info.param == SIGTERM ? "term" : "hangUp";
+                         });
+
 // ---- Sketches that end by themselves --------------------------------------------------------
 
 TEST_F(Render, ASketchThatExitsKeepsEveryFrameDrawnBefore) {
