@@ -1,11 +1,9 @@
 #include "ofImage.h"
 
 #include <GL/gl.h>
-#include <fcntl.h>
 #include <pixman.h>
 #include <sys/stat.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +15,7 @@
 #include <memory>
 
 #include "ofAppRunner.h"
+#include "ofAtomicFile.h"
 #include "ofGraphics.h"
 #include "ofShapes.h"
 #include "ofUtils.h"
@@ -71,34 +70,16 @@ bool readFile(const std::string& path, std::unique_ptr<unsigned char[]>& bytes, 
     return true;
 }
 
-// Writes bytes to path the way ofSavePng writes: under a temporary name in the same folder,
-// renamed over path once complete, mode 0644.
+// Writes bytes to path as ofSavePng writes its files: complete, or not at all.
 bool writeFileAtomically(const std::string& path, const unsigned char* bytes, size_t size,
                          std::string& error) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
-    if (fd < 0) {
+    ofAtomicFile file;
+    if (!file.open(path, error)) return false;
+    if (std::fwrite(bytes, 1, size, file.file()) != size) {
         error = std::strerror(errno);
-        return false;
+        return false;  // the temporary file goes with `file`
     }
-    bool ok = fchmod(fd, 0644) == 0;
-    for (size_t written = 0; ok && written < size;) {
-        const ssize_t n = write(fd, bytes + written, size - written);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) written += static_cast<size_t>(n);
-    }
-    if (!ok) error = std::strerror(errno);
-    if (close(fd) != 0 && ok) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+    return file.commit(error);
 }
 
 bool endsWith(const std::string& text, const char* ending) {

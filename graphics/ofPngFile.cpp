@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "ofAtomicFile.h"
 
 // libpng reports errors by calling back and then longjmp-ing to the setjmp of the call that
 // failed. Every function below that calls setjmp keeps only trivially destructible locals, so the
@@ -303,36 +303,13 @@ bool ofSavePng(const std::string& path, const unsigned char* pixels, int width, 
         return false;
     }
     if (zlibLevel > 9) zlibLevel = 9;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        error = errnoText();
-        return false;
-    }
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        error = errnoText();
-        close(fd);
-        unlink(temporary.c_str());
-        return false;
-    }
+    ofAtomicFile file;
+    if (!file.open(path, error)) return false;
     ErrorSink errors{};
     const Picture picture{pixels, width, height, channels, zlibLevel, bottomRowFirst, fastEncoding};
-    bool ok = encode(file, picture, errors);
-    if (!ok) error = errors.message;
-    // mkstemp creates the file private to its owner; a saved picture is an ordinary file.
-    if (ok && fchmod(fd, 0644) != 0) {
-        ok = false;
-        error = errnoText();
+    if (!encode(file.file(), picture, errors)) {
+        error = errors.message;
+        return false;  // the temporary file goes with `file`
     }
-    if (fclose(file) != 0 && ok) {
-        ok = false;
-        error = errnoText();
-    }
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errnoText();
-    }
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    return file.commit(error);
 }
