@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <csignal>
@@ -28,16 +27,6 @@ protected:
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(folder.file(name), std::ios::binary) << text;
     }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        DIR* dir = opendir(folder.path().c_str());
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        closedir(dir);
-        return names;
-    }
 
     TempFolder folder{"ofAtomicFile"};
 };
@@ -52,7 +41,7 @@ TEST_F(AtomicFile, ACommitReplacesTheDestinationWholeWithAnOrdinaryFile) {
     ASSERT_TRUE(file.commit(error)) << error;
     EXPECT_EQ(file.file(), nullptr);
     EXPECT_EQ(read("a.txt"), "new text");
-    EXPECT_EQ(entries(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"a.txt"});
     struct stat status {};
     ASSERT_EQ(stat(folder.file("a.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
@@ -67,7 +56,7 @@ TEST_F(AtomicFile, WithoutACommitNothingChanges) {
         fputs("half of it", file.file());
     }
     EXPECT_EQ(read("a.txt"), "old");
-    EXPECT_EQ(entries(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"a.txt"});
 }
 
 TEST_F(AtomicFile, OpenAndCommitReportWhyTheyFail) {
@@ -96,7 +85,7 @@ TEST_F(AtomicFile, OpenAndCommitReportWhyTheyFail) {
     ASSERT_EQ(mkdir(folder.file("dir/inside").c_str(), 0755), 0);
     EXPECT_FALSE(file.commit(error));
     EXPECT_NE(error, "");
-    EXPECT_EQ(entries().size(), 2u) << "plain and dir only";
+    EXPECT_EQ(folder.names().size(), 2u) << "plain and dir only";
 }
 
 // A disk that fills up while the buffered bytes are flushed, made real with the file-size limit.
@@ -120,7 +109,7 @@ TEST_F(AtomicFile, AFailedFlushKeepsTheOldFile) {
     EXPECT_FALSE(committed);
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
     EXPECT_EQ(read("kept"), "old");
-    EXPECT_EQ(entries(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"kept"});
 }
 
 }  // namespace

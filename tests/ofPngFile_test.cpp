@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,17 +31,6 @@ protected:
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
-    }
-    // The names in the folder, to see that no temporary file is left behind.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        DIR* dir = opendir(folder.path().c_str());
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        closedir(dir);
-        return names;
     }
 
     TempFolder folder{"ofPngFile"};
@@ -214,7 +202,7 @@ TEST_F(PngFileTest, SavingRefusesWhatItCannotWrite) {
         EXPECT_FALSE(ofSavePng(c.target, c.pixels, c.width, c.height, c.channels, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
-    EXPECT_EQ(entries(), std::vector<std::string>{"plain-file"});
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"plain-file"});
 }
 
 // A disk that fills up mid-write, made real with the file-size limit: the old file stays whole
@@ -239,7 +227,7 @@ TEST_F(PngFileTest, AFailedWriteKeepsTheExistingFileAndLeavesNoPartialOne) {
     EXPECT_FALSE(saved);
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
     EXPECT_EQ(readBytes(path("kept.png")), before);
-    EXPECT_EQ(entries(), std::vector<std::string>{"kept.png"});
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"kept.png"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -31,4 +32,14 @@ void TempFolder::keep() {
     if (path_.empty() || kept_) return;
     kept_ = true;
     std::printf("left for a look: %s\n", path_.c_str());
+}
+
+std::vector<std::string> TempFolder::names() const {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path_, error)) {
+        found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }

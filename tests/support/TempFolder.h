@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TempFolder {
 public:
@@ -27,6 +28,8 @@ public:
     const std::string& path() const { return path_; }
     // The path of this name inside the folder (which need not exist).
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // The names of what the folder holds, sorted: to see that nothing was left behind.
+    std::vector<std::string> names() const;
 
     // Removes the folder and everything in it now; true if it is gone. For fixtures that
     // check the removal itself (a file left open or unremovable would show here).
