@@ -17,6 +17,7 @@
 #include "benchSupport.h"
 #include "ofAppGlutWindow.h"
 #include "ofImageCompare.h"
+#include "ofPngFile.h"
 #include "testApp.h"
 
 namespace {
@@ -30,8 +31,8 @@ void renderFrame() {
 }
 
 // The frame just drawn, read from the front buffer it was swapped to.
-ofPngPixels readFrame() {
-    ofPngPixels frame;
+ofPixels readFrame() {
+    ofPixels frame;
     frame.width = bench::kWidth;
     frame.height = bench::kHeight;
     frame.channels = 3;
@@ -50,11 +51,11 @@ void BM_CompareFrame_vs_RenderFrame(benchmark::State& state) {
     testApp app;
     ofAppGlutWindow::startApp(&app);
     for (int i = 0; i < kSettlingFrames; ++i) renderFrame();
-    const ofPngPixels actual = readFrame();
+    const ofPixels actual = readFrame();
     // Argument 0: the same bytes, the case of a passing test. Argument 1: one pixel differs
     // in every row, the worst case: every row is compared byte by byte, finds a difference and
     // is walked pixel by pixel.
-    ofPngPixels reference = actual;
+    ofPixels reference = actual;
     const bool same = state.range(0) == 0;
     if (!same) {
         for (int y = 0; y < reference.height; ++y)
@@ -107,7 +108,7 @@ void BM_LoadAndCompareFrames(benchmark::State& state) {
     testApp app;
     ofAppGlutWindow::startApp(&app);
     for (int i = 0; i < kSettlingFrames; ++i) renderFrame();
-    const ofPngPixels frame = readFrame();
+    const ofPixels frame = readFrame();
     ofAppGlutWindow::startApp(nullptr);
     char folder[] = "/tmp/ofImageCompare_bench.XXXXXX";
     if (!mkdtemp(folder)) return state.SkipWithError("no temporary folder");

@@ -24,7 +24,7 @@
 #include "ofGraphics.h"
 #include "ofMath.h"
 #include "ofPngFile.h"
-#include "ofSaveScreen.h"
+#include "ofScreenPixels.h"
 #include "testApp.h"
 
 namespace {

@@ -263,7 +263,7 @@ TEST_P(BothWindows, SaveScreenInDrawWritesTheFrameTopRowFirst) {
     app.beforeDrawing = drawCornersAndSave;
     display();
     ASSERT_TRUE(saved);
-    ofPngPixels png;
+    ofPixels png;
     std::string error;
     ASSERT_TRUE(ofLoadPng(savedPath, png, error)) << error;
     std::remove(savedPath.c_str());

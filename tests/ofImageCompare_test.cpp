@@ -2,6 +2,7 @@
 // library (ofCompareImageFiles) and through the ofcompare command a sketch test runs, with its
 // exit status, its report and, on a difference, the diff image it writes.
 #include "ofImageCompare.h"
+#include "ofPngFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -20,8 +21,8 @@ namespace {
 constexpr int kSide = 10;  // 100 pixels: one pixel is 1%
 
 // A picture whose neighbouring pixels differ, so a moved pixel would show.
-ofPngPixels picture(int width = kSide, int height = kSide, int channels = 4) {
-    ofPngPixels image;
+ofPixels picture(int width = kSide, int height = kSide, int channels = 4) {
+    ofPixels image;
     image.width = width;
     image.height = height;
     image.channels = channels;
@@ -38,8 +39,8 @@ ofPngPixels picture(int width = kSide, int height = kSide, int channels = 4) {
 }
 
 // The picture with `count` pixels (from the first) changed by `step` in channel `channel`.
-ofPngPixels changed(int count, int step, int channel = 0) {
-    ofPngPixels image = picture();
+ofPixels changed(int count, int step, int channel = 0) {
+    ofPixels image = picture();
     for (int i = 0; i < count; ++i)
         image.data[i * 4 + channel] =
             static_cast<unsigned char>(image.data[i * 4 + channel] - step);
@@ -50,8 +51,8 @@ enum class Reference { picture, missing, truncated };
 
 struct Case {
     const char* name;
-    ofPngPixels actual;
-    ofPngPixels reference;
+    ofPixels actual;
+    ofPixels reference;
     Reference kind;
     ofImageTolerance tolerance;
     int status;          // ofcompare's exit status: 0 a match, 1 a difference, 2 unreadable
@@ -60,8 +61,8 @@ struct Case {
 };
 
 std::vector<Case> cases() {
-    ofPngPixels grey = picture(kSide, kSide, 1);
-    ofPngPixels rgb = picture(kSide, kSide, 3);
+    ofPixels grey = picture(kSide, kSide, 1);
+    ofPixels rgb = picture(kSide, kSide, 3);
     return {
         {"identical",
          picture(),
@@ -170,7 +171,7 @@ protected:
 
     std::string path(const std::string& name) const { return folder.file(name); }
 
-    void save(const std::string& file, const ofPngPixels& image) {
+    void save(const std::string& file, const ofPixels& image) {
         std::string error;
         ASSERT_TRUE(
             ofSavePng(file, image.data.data(), image.width, image.height, image.channels, error))
@@ -240,7 +241,7 @@ TEST_F(ImageCompareTest, TableThroughTheLibraryAndTheCommand) {
         EXPECT_NE(output.find(c.report), std::string::npos) << output;
         const bool diffWanted = c.status == 1 && c.actual.width == c.reference.width &&
                                 c.actual.height == c.reference.height;
-        ofPngPixels diff;
+        ofPixels diff;
         const bool diffWritten = ofLoadPng(path("actual.diff.png"), diff, error);
         EXPECT_EQ(diffWritten, diffWanted);
         if (c.status == 1) {
@@ -254,9 +255,9 @@ TEST_F(ImageCompareTest, TableThroughTheLibraryAndTheCommand) {
 }
 
 TEST_F(ImageCompareTest, DiffImageMarksExactlyTheDifferingPixelsOverTheFadedReference) {
-    const ofPngPixels reference = picture();
-    const ofPngPixels actual = changed(3, 10);
-    ofPngPixels diff;
+    const ofPixels reference = picture();
+    const ofPixels actual = changed(3, 10);
+    ofPixels diff;
     ASSERT_TRUE(ofMakeDiffImage(actual, reference, {0, 0.0}, diff));
     ASSERT_EQ(diff.channels, 3);
     for (int i = 0; i < kSide * kSide; ++i) {
@@ -292,7 +293,7 @@ TEST_F(ImageCompareTest, CommandPassesWhenAnyApprovedReferenceMatches) {
                       output),
               1)
         << output;
-    ofPngPixels diff;
+    ofPixels diff;
     std::string error;
     ASSERT_TRUE(ofLoadPng(path("d.png"), diff, error)) << error;
     EXPECT_EQ(diff.data[3 * 1], 255 - (255 - picture().data[4]) / 4) << "pixel 1 is the same";
@@ -328,13 +329,13 @@ TEST_F(ImageCompareTest, CommandRefusesBadArgumentsWithUsage) {
 }
 
 TEST(ImageCompare, MalformedPixelsNeverPass) {
-    ofPngPixels shortData = picture();
+    ofPixels shortData = picture();
     shortData.data.resize(10);
-    ofPngPixels oddLayout = picture();
+    ofPixels oddLayout = picture();
     oddLayout.channels = 2;
-    for (const ofPngPixels& bad : {ofPngPixels(), shortData, oddLayout}) {
+    for (const ofPixels& bad : {ofPixels(), shortData, oddLayout}) {
         EXPECT_FALSE(ofCompareImages(bad, bad).passed);
-        ofPngPixels diff;
+        ofPixels diff;
         EXPECT_FALSE(ofMakeDiffImage(bad, bad, {}, diff));
     }
 }

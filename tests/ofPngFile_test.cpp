@@ -61,7 +61,7 @@ TEST_P(PngRoundTrip, SavedPixelsLoadBackAsTheyWere) {
     ASSERT_TRUE(
         ofSavePng(path("a.png"), pixels.data(), c.width, c.height, c.channels, error, c.zlibLevel))
         << error;
-    ofPngPixels loaded;
+    ofPixels loaded;
     ASSERT_TRUE(ofLoadPng(path("a.png"), loaded, error)) << error;
     EXPECT_EQ(loaded.width, c.width);
     EXPECT_EQ(loaded.height, c.height);
@@ -97,7 +97,7 @@ TEST_F(PngFileTest, BottomRowFirstFlipsTheRows) {
     const auto pixels = pattern(width, height, 3);
     std::string error;
     ASSERT_TRUE(ofSavePng(path("flip.png"), pixels.data(), width, height, 3, error, 6, true));
-    ofPngPixels loaded;
+    ofPixels loaded;
     ASSERT_TRUE(ofLoadPng(path("flip.png"), loaded, error)) << error;
     for (int row = 0; row < height; ++row) {
         for (int i = 0; i < width * 3; ++i) {
@@ -111,7 +111,7 @@ TEST_F(PngFileTest, DecodingFromMemoryMatchesLoadingTheFile) {
     std::string error;
     ASSERT_TRUE(ofSavePng(path("m.png"), pixels.data(), 10, 10, 4, error));
     const auto bytes = readBytes(path("m.png"));
-    ofPngPixels decoded;
+    ofPixels decoded;
     ASSERT_TRUE(ofDecodePng(bytes.data(), bytes.size(), decoded, error)) << error;
     EXPECT_EQ(decoded.data, pixels);
 }
@@ -163,7 +163,7 @@ TEST_F(PngFileTest, EveryBadInputFailsWithItsReasonAndLeavesTheResultEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        ofPngPixels out;
+        ofPixels out;
         out.width = 99;
         error.clear();
         EXPECT_FALSE(ofLoadPng(path(c.file), out, error));
@@ -173,7 +173,7 @@ TEST_F(PngFileTest, EveryBadInputFailsWithItsReasonAndLeavesTheResultEmpty) {
         EXPECT_EQ(out.height, 0);
         EXPECT_TRUE(out.data.empty());
     }
-    ofPngPixels out;
+    ofPixels out;
     EXPECT_FALSE(ofDecodePng(nullptr, 0, out, error));
     EXPECT_FALSE(ofDecodePng(good.data(), good.size() - 20, out, error));
     EXPECT_EQ(error, "truncated");

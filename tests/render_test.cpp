@@ -170,7 +170,7 @@ protected:
 
 // ---- The demo, repeatable -------------------------------------------------------------------
 
-uint32_t pixel(const ofPngPixels& png, int x, int y) {
+uint32_t pixel(const ofPixels& png, int x, int y) {
     const unsigned char* p = &png.data[(static_cast<size_t>(y) * png.width + x) * 3];
     return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
 }
@@ -196,7 +196,7 @@ TEST_F(Render, TheDemoWithOneSeedGivesTheSameFramesEveryRunAndFrame120ShowsItsMo
     testApp model;
     for (int i = 0; i < 120; ++i) model.update();
     ASSERT_GT(model.particles.size(), 10u);
-    ofPngPixels png;
+    ofPixels png;
     std::string error;
     ASSERT_TRUE(ofLoadPng((folder / "a" / frameName(120)).string(), png, error)) << error;
     ASSERT_EQ(png.width, 1024);
@@ -331,7 +331,7 @@ TEST_P(RenderStopped, BySignalWritesEveryFrameDrawnAndNoPartialFile) {
     for (int frame = 1; frame <= frames; ++frame) {
         ASSERT_EQ(written[frame - 1], frameName(frame));
     }
-    ofPngPixels last;
+    ofPixels last;
     std::string error;
     EXPECT_TRUE(ofLoadPng((folder / frameName(frames)).string(), last, error)) << error;
     EXPECT_EQ(last.width, 320);
@@ -352,7 +352,7 @@ TEST_F(Render, ASketchThatExitsKeepsEveryFrameDrawnBefore) {
     ASSERT_EQ(names(folder),
               (std::vector<std::string>{frameName(1), frameName(2), frameName(3), frameName(4)}));
     for (int frame = 1; frame <= 4; ++frame) {
-        ofPngPixels png;
+        ofPixels png;
         std::string error;
         ASSERT_TRUE(ofLoadPng((folder / frameName(frame)).string(), png, error)) << error;
         const int grey = (frame - 1) * 40;
@@ -371,7 +371,7 @@ TEST_F(Render, ASketchThatThrowsStillHasEveryFrameDrawnBeforeWritten) {
     ASSERT_EQ(names(folder),
               (std::vector<std::string>{frameName(1), frameName(2), frameName(3), frameName(4)}));
     for (int frame = 1; frame <= 4; ++frame) {
-        ofPngPixels png;
+        ofPixels png;
         std::string error;
         EXPECT_TRUE(ofLoadPng((folder / frameName(frame)).string(), png, error)) << error;
     }

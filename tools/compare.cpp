@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ofImageCompare.h"
+#include "ofPngFile.h"
 
 namespace {
 
@@ -106,18 +107,18 @@ int main(int argc, char** argv) {
     Options options;
     if (const int status = parseOptions(argc, argv, options)) return status;
 
-    ofPngPixels actual;
+    ofPixels actual;
     std::string reason;
     if (!ofLoadPng(options.actual, actual, reason)) {
         fprintf(stderr, "ofcompare: cannot read %s: %s\n", options.actual.c_str(), reason.c_str());
         return 2;
     }
     // The closest reference of the actual frame's size is the one the diff image is made with.
-    ofPngPixels closest;
+    ofPixels closest;
     ofImageComparison closestResult;
     bool anyReadable = false;
     for (const std::string& path : options.references) {
-        ofPngPixels reference;
+        ofPixels reference;
         if (!ofLoadPng(path, reference, reason)) {
             fprintf(stderr, "ofcompare: cannot read %s: %s\n", path.c_str(), reason.c_str());
             continue;

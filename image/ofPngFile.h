@@ -12,31 +12,20 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
-// Decoding limits: an image wider or taller than OF_IMAGE_MAX_SIDE, or of more than
-// OF_IMAGE_MAX_PIXELS pixels (width x height), is refused before any pixel memory is allocated,
-// so a hostile header cannot ask for gigabytes.
-constexpr int OF_IMAGE_MAX_SIDE = 16384;
-constexpr long long OF_IMAGE_MAX_PIXELS = 1LL << 26;  // 64 Mi pixels, e.g. 8192 x 8192
+#include "ofPixels.h"
 
-// Decoded pixels. channels is 1 (grey), 3 (RGB) or 4 (RGBA); data holds width * height * channels
-// bytes. Palette images decode to RGB (RGBA with transparency), grey with alpha decodes to RGBA,
-// 16-bit channels are scaled to 8 bits and 1/2/4-bit grey is expanded.
-struct ofPngPixels {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::vector<unsigned char> data;
-};
+// Decoded PNG pixels (ofPixels.h): palette images decode to RGB (RGBA with transparency), grey
+// with alpha decodes to RGBA, 16-bit channels are scaled to 8 bits and 1/2/4-bit grey is
+// expanded. Images beyond the decoding limits there are refused from their header.
 
 // Decodes a PNG held in memory. On failure out is left empty (0 x 0, no data).
-bool ofDecodePng(const unsigned char* bytes, size_t size, ofPngPixels& out, std::string& error);
+bool ofDecodePng(const unsigned char* bytes, size_t size, ofPixels& out, std::string& error);
 
 // Reads and decodes the PNG file at path. A missing file, a directory, an empty file, a file that
 // is not a PNG, a truncated or corrupt one and one beyond the decoding limits all fail with their
 // reason; out is then left empty.
-bool ofLoadPng(const std::string& path, ofPngPixels& out, std::string& error);
+bool ofLoadPng(const std::string& path, ofPixels& out, std::string& error);
 
 // Writes width x height pixels of 1..4 channels (grey, grey + alpha, RGB, RGBA) to path as an
 // 8-bit PNG. Rows are read top first, or bottom first when bottomRowFirst is set (as glReadPixels

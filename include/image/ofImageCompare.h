@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "ofPngFile.h"
+#include "ofPixels.h"
 
 // How close is close enough.
 struct ofImageTolerance {
@@ -32,20 +32,20 @@ struct ofImageComparison {
 
 // Compares actual with reference. An image without pixels (0 x 0, or data shorter than its size
 // says) never passes.
-ofImageComparison ofCompareImages(const ofPngPixels& actual, const ofPngPixels& reference,
+ofImageComparison ofCompareImages(const ofPixels& actual, const ofPixels& reference,
                                   const ofImageTolerance& tolerance = {});
 
 // One line for a person: "1 of 76800 pixels (0.0013%) differ by more than 0; the largest
 // channel difference is 1" or "the sizes differ: 320x240 against 640x480".
-std::string ofDescribeComparison(const ofImageComparison& comparison, const ofPngPixels& actual,
-                                 const ofPngPixels& reference,
+std::string ofDescribeComparison(const ofImageComparison& comparison, const ofPixels& actual,
+                                 const ofPixels& reference,
                                  const ofImageTolerance& tolerance = {});
 
 // The picture of where two images of one size differ: the reference faded three quarters of
 // the way to white, with every differing pixel in full magenta (255, 0, 255). RGB. Returns false
 // (out empty) when the sizes differ.
-bool ofMakeDiffImage(const ofPngPixels& actual, const ofPngPixels& reference,
-                     const ofImageTolerance& tolerance, ofPngPixels& out);
+bool ofMakeDiffImage(const ofPixels& actual, const ofPixels& reference,
+                     const ofImageTolerance& tolerance, ofPixels& out);
 
 // ---- Files ----------------------------------------------------------------------------------
 
@@ -54,10 +54,10 @@ bool ofMakeDiffImage(const ofPngPixels& actual, const ofPngPixels& reference,
 // untouched. Loaded pixels are left in actualOut / referenceOut for a diff image.
 bool ofCompareImageFiles(const std::string& actualPath, const std::string& referencePath,
                          const ofImageTolerance& tolerance, ofImageComparison& comparison,
-                         std::string& error, ofPngPixels* actualOut = nullptr,
-                         ofPngPixels* referenceOut = nullptr);
+                         std::string& error, ofPixels* actualOut = nullptr,
+                         ofPixels* referenceOut = nullptr);
 
 // Writes the diff image of two loaded images to path; false with "PATH: reason" in error.
-bool ofSaveDiffImage(const std::string& path, const ofPngPixels& actual,
-                     const ofPngPixels& reference, const ofImageTolerance& tolerance,
+bool ofSaveDiffImage(const std::string& path, const ofPixels& actual,
+                     const ofPixels& reference, const ofImageTolerance& tolerance,
                      std::string& error);

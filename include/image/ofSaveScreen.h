@@ -2,7 +2,8 @@
 //
 // Call it in draw (or a draw listener) under any window: it reads what has been drawn so far
 // into the back buffer, ofGetWidth() x ofGetHeight() pixels, and writes it through the shared
-// PNG unit, top row first. Frames saved during a headless render use the same read-back.
+// PNG unit, top row first. Frames saved during a headless render use the same read-back
+// (ofScreenPixels.h).
 #pragma once
 
 #include <string>
@@ -14,12 +15,3 @@
 // The pixel buffer is kept between calls: after the first call at a given size, the read-back
 // allocates nothing (the PNG encoder allocates its own working state per file).
 bool ofSaveScreen(const std::string& path);
-
-// Reads the width x height pixels of the back buffer from its bottom-left corner into bgra
-// (width * height * 4 bytes: blue, green, red, alpha; bottom row first, as GL delivers them).
-// That is the layout GL reads fastest, ten times faster than RGB on Mesa's software renderer.
-// The pixel pack state is restored afterwards.
-void ofReadScreenPixels(unsigned char* bgra, int width, int height);
-
-// Converts such a read-back into RGB rows top first (width * height * 3 bytes in rgb).
-void ofScreenPixelsToRgb(const unsigned char* bgra, unsigned char* rgb, int width, int height);

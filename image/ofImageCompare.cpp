@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ofPngFile.h"
+
 namespace {
 
 using Rgba = std::array<int, 4>;
@@ -119,7 +121,7 @@ Tally tallyRow(const unsigned char* a, const unsigned char* b, unsigned char* di
 }
 
 // Holds as many bytes as its size and layout say, in a layout this unit reads.
-bool wellFormed(const ofPngPixels& image) {
+bool wellFormed(const ofPixels& image) {
     if (image.width <= 0 || image.height <= 0) return false;
     if (image.channels != 1 && image.channels != 3 && image.channels != 4) return false;
     const long long bytes = static_cast<long long>(image.width) * image.height * image.channels;
@@ -128,7 +130,7 @@ bool wellFormed(const ofPngPixels& image) {
 
 // The reference pixel at i faded toward white: what the diff image shows where nothing differs.
 template <int C>
-void fadeInto(const ofPngPixels& reference, unsigned char* out, long long pixels) {
+void fadeInto(const ofPixels& reference, unsigned char* out, long long pixels) {
     const unsigned char* data = reference.data.data();
     for (long long i = 0; i < pixels; ++i) {
         const Rgba p = rgbaAt<C>(data, i);
@@ -145,7 +147,7 @@ std::string percent(double share) {
 
 }  // namespace
 
-ofImageComparison ofCompareImages(const ofPngPixels& actual, const ofPngPixels& reference,
+ofImageComparison ofCompareImages(const ofPixels& actual, const ofPixels& reference,
                                   const ofImageTolerance& tolerance) {
     ofImageComparison result;
     if (!wellFormed(actual) || !wellFormed(reference)) return result;
@@ -182,8 +184,8 @@ ofImageComparison ofCompareImages(const ofPngPixels& actual, const ofPngPixels& 
     return result;
 }
 
-std::string ofDescribeComparison(const ofImageComparison& comparison, const ofPngPixels& actual,
-                                 const ofPngPixels& reference, const ofImageTolerance& tolerance) {
+std::string ofDescribeComparison(const ofImageComparison& comparison, const ofPixels& actual,
+                                 const ofPixels& reference, const ofImageTolerance& tolerance) {
     if (!comparison.sameSize) {
         return "the sizes differ: " + std::to_string(actual.width) + "x" +
                std::to_string(actual.height) + " against " + std::to_string(reference.width) + "x" +
@@ -198,9 +200,9 @@ std::string ofDescribeComparison(const ofImageComparison& comparison, const ofPn
     return text;
 }
 
-bool ofMakeDiffImage(const ofPngPixels& actual, const ofPngPixels& reference,
-                     const ofImageTolerance& tolerance, ofPngPixels& out) {
-    out = ofPngPixels();
+bool ofMakeDiffImage(const ofPixels& actual, const ofPixels& reference,
+                     const ofImageTolerance& tolerance, ofPixels& out) {
+    out = ofPixels();
     if (!wellFormed(actual) || !wellFormed(reference)) return false;
     if (actual.width != reference.width || actual.height != reference.height) return false;
     const long long pixels = static_cast<long long>(actual.width) * actual.height;
@@ -224,9 +226,9 @@ bool ofMakeDiffImage(const ofPngPixels& actual, const ofPngPixels& reference,
 
 bool ofCompareImageFiles(const std::string& actualPath, const std::string& referencePath,
                          const ofImageTolerance& tolerance, ofImageComparison& comparison,
-                         std::string& error, ofPngPixels* actualOut, ofPngPixels* referenceOut) {
-    ofPngPixels actual;
-    ofPngPixels reference;
+                         std::string& error, ofPixels* actualOut, ofPixels* referenceOut) {
+    ofPixels actual;
+    ofPixels reference;
     std::string reason;
     if (!ofLoadPng(actualPath, actual, reason)) {
         error = actualPath + ": " + reason;
@@ -242,10 +244,10 @@ bool ofCompareImageFiles(const std::string& actualPath, const std::string& refer
     return true;
 }
 
-bool ofSaveDiffImage(const std::string& path, const ofPngPixels& actual,
-                     const ofPngPixels& reference, const ofImageTolerance& tolerance,
+bool ofSaveDiffImage(const std::string& path, const ofPixels& actual,
+                     const ofPixels& reference, const ofImageTolerance& tolerance,
                      std::string& error) {
-    ofPngPixels diff;
+    ofPixels diff;
     if (!ofMakeDiffImage(actual, reference, tolerance, diff)) {
         error = path + ": no diff image: the images differ in size";
         return false;

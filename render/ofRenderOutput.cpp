@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "ofPngFile.h"
-#include "ofSaveScreen.h"
+#include "ofScreenPixels.h"
 
 extern char** environ;
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "ofPngFile.h"
+#include "ofPixels.h"
 
 // The layout of an image's pixels; each value is its number of bytes a pixel.
 enum ofImageType {
@@ -118,7 +118,7 @@ public:
     unsigned int getTextureId() const { return texture; }
 
 private:
-    void adopt(ofPngPixels& decoded);
+    void adopt(ofPixels& decoded);
     void releaseTexture();
     void upload() const;
 

@@ -17,6 +17,7 @@
 #include "ofAppRunner.h"
 #include "ofAtomicFile.h"
 #include "ofGraphics.h"
+#include "ofPngFile.h"
 #include "ofShapes.h"
 #include "ofUtils.h"
 
@@ -145,7 +146,7 @@ struct TurboHandle {
     }
 };
 
-bool decodeJpeg(const unsigned char* bytes, size_t size, ofPngPixels& out, std::string& error) {
+bool decodeJpeg(const unsigned char* bytes, size_t size, ofPixels& out, std::string& error) {
     TurboHandle turbo{tjInitDecompress()};
     if (!turbo.handle) {
         error = tjGetErrorStr2(nullptr);
@@ -167,7 +168,7 @@ bool decodeJpeg(const unsigned char* bytes, size_t size, ofPngPixels& out, std::
                       0, height, channels == 1 ? TJPF_GRAY : TJPF_RGB,
                       TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
         error = tjGetErrorStr2(turbo.handle);
-        out = ofPngPixels();
+        out = ofPixels();
         return false;
     }
     out.width = width;
@@ -313,7 +314,7 @@ void ofImage::clear() {
 
 // ---- Loading and saving ---------------------------------------------------------------------
 
-void ofImage::adopt(ofPngPixels& decoded) {
+void ofImage::adopt(ofPixels& decoded) {
     width = decoded.width;
     height = decoded.height;
     type = static_cast<ofImageType>(decoded.channels);
@@ -334,7 +335,7 @@ bool ofImage::loadImage(const std::string& path) {
 }
 
 bool ofImage::loadImage(const unsigned char* bytes, size_t size, const std::string& name) {
-    ofPngPixels decoded;
+    ofPixels decoded;
     std::string error;
     bool ok = false;
     if (!bytes || size == 0)

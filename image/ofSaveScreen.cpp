@@ -8,6 +8,7 @@
 
 #include "ofAppRunner.h"
 #include "ofPngFile.h"
+#include "ofScreenPixels.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
-// ofMain: everything a sketch needs, in one include.
+// ofMain: everything a sketch needs, in one include: every public header of the runtime.
 #pragma once
 
+#include "ofAppBaseWindow.h"
 #include "ofAppEGLWindow.h"
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
@@ -12,12 +13,15 @@
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
+#include "ofImageCompare.h"
 #include "ofInputState.h"
 #include "ofMath.h"
 #include "ofNoise.h"
+#include "ofPixels.h"
 #include "ofSaveScreen.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"
 #include "ofTrueTypeFont.h"
 #include "ofTypes.h"
+#include "ofUtf8.h"
 #include "ofUtils.h"

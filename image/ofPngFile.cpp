@@ -65,7 +65,7 @@ void readFromSource(png_structp png, png_bytep into, size_t length) {
 
 // ---- Decoding -------------------------------------------------------------------------------
 
-// Asks libpng for the 8-bit layouts that ofPngPixels promises.
+// Asks libpng for the 8-bit layouts that ofPixels promises.
 void requestEightBitLayout(png_structp png, png_infop info) {
     const int colourType = png_get_color_type(png, info);
     png_set_scale_16(png);
@@ -96,7 +96,7 @@ bool withinLimits(png_uint_32 width, png_uint_32 height, ErrorSink& sink) {
 }
 
 // Decodes from source into out; false with sink.message set on any failure.
-bool decode(Source& source, ofPngPixels& out, ErrorSink& sink) {
+bool decode(Source& source, ofPixels& out, ErrorSink& sink) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
     if (!png) {
@@ -140,12 +140,12 @@ bool decode(Source& source, ofPngPixels& out, ErrorSink& sink) {
     return true;
 }
 
-bool finishDecode(Source& source, ofPngPixels& out, std::string& error) {
+bool finishDecode(Source& source, ofPixels& out, std::string& error) {
     ErrorSink sink{};
     source.sink = &sink;
-    out = ofPngPixels();
+    out = ofPixels();
     if (decode(source, out, sink)) return true;
-    out = ofPngPixels();
+    out = ofPixels();
     error = sink.message;
     return false;
 }
@@ -252,8 +252,8 @@ std::string errnoText() { return strerror(errno); }
 
 // ---- Public interface -----------------------------------------------------------------------
 
-bool ofDecodePng(const unsigned char* bytes, size_t size, ofPngPixels& out, std::string& error) {
-    out = ofPngPixels();
+bool ofDecodePng(const unsigned char* bytes, size_t size, ofPixels& out, std::string& error) {
+    out = ofPixels();
     if (!bytes && size > 0) {
         error = "no data";
         return false;
@@ -265,8 +265,8 @@ bool ofDecodePng(const unsigned char* bytes, size_t size, ofPngPixels& out, std:
     return finishDecode(source, out, error);
 }
 
-bool ofLoadPng(const std::string& path, ofPngPixels& out, std::string& error) {
-    out = ofPngPixels();
+bool ofLoadPng(const std::string& path, ofPixels& out, std::string& error) {
+    out = ofPixels();
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         error = errnoText();
