@@ -6,18 +6,24 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ofAppRunner.h"
+#include <exception>
+
+#include "ofBaseApp.h"
 #include "ofConstants.h"
-#include "ofPlatformX11.h"
+#include "ofEvents.h"
+#include "ofExit.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
-// Both are read and written by the signal handler, so they are the one type a handler may touch.
+// The two flags are read and written by the signal handler, so they are the one type a handler
+// may touch.
 
 namespace {
 
 volatile sig_atomic_t pendingSignal = 0;       // the signal that asked to end, until acted on
 volatile sig_atomic_t bExitSequenceBegun = 0;  // the exit sequence has started
+ofExitSignalMode signalMode = ofExitSignalMode::AtNextPass;
+ofBaseApp* sketch = nullptr;  // what the exit sequence ends; owned from ofRunApp on
 
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -40,32 +46,41 @@ void onExitSignal(int signalNumber) {
     pendingSignal = signalNumber;
 }
 
-// The window system is gone: nothing can be drawn or shut down there any more.
-void onDisplayLost() {
-    ofLog(OF_FATAL_ERROR, "the connection to the display was lost; the sketch ends");
-    fflush(stdout);
-    ofExitWithoutShutdown(1);
+// The sketch's exit() and the exit event, each of which may throw: an exception from them is
+// reported and the sequence goes on, since the process is ending either way.
+template <typename Call>
+void callDuringExit(const char* what, Call call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        ofLog(OF_FATAL_ERROR, "uncaught exception in %s: %s", what, error.what());
+    } catch (...) {
+        ofLog(OF_FATAL_ERROR, "uncaught exception in %s", what);
+    }
 }
 
 }  // namespace
 
+void ofAdoptSketch(ofBaseApp* app) { sketch = app; }
+
 // ---- Signals --------------------------------------------------------------------------------
 
-void ofInstallExitSignalHandlers() {
+void ofInstallExitSignalHandlers(ofExitSignalMode mode) {
+    signalMode = mode;
     struct sigaction action {};
     action.sa_handler = onExitSignal;
     sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a signal cuts the frame loop's sleep short, so the exit is not delayed.
-    action.sa_flags = 0;
+    // Without SA_RESTART a signal cuts the frame loop's sleep short, so the exit is not delayed;
+    // a render restarts its writes instead, so no frame is cut short.
+    action.sa_flags = mode == ofExitSignalMode::AfterFrame ? SA_RESTART : 0;
     for (const int signalNumber : kExitSignals) sigaction(signalNumber, &action, nullptr);
-    ofPlatformOnDisplayLost(onDisplayLost);
 }
 
 int ofPendingExitSignal() { return pendingSignal; }
 
 void ofHandlePendingExitSignal() {
     const int signalNumber = pendingSignal;
-    if (signalNumber == 0) return;
+    if (signalNumber == 0 || signalMode == ofExitSignalMode::AfterFrame) return;
     ofLog(OF_VERBOSE, "signal %d: ending the sketch", signalNumber);
     ofExitCallback();
     fflush(nullptr);
@@ -73,6 +88,26 @@ void ofHandlePendingExitSignal() {
 }
 
 // ---- The exit sequence ----------------------------------------------------------------------
+
+void ofExitCallback() {
+    // Once only: every way out runs it before the process ends, and the atexit handler then
+    // finds it done.
+    if (!ofBeginExitSequence()) return;
+    if (sketch) callDuringExit("exit", [] { sketch->exit(); });
+    callDuringExit("the exit event", [] { ofEvents.exit.notify(nullptr, voidEventArgs); });
+    // Cleared before the delete, so nothing the destructor calls can reach the sketch again.
+    ofBaseApp* app = sketch;
+    sketch = nullptr;
+    delete app;
+}
+
+void ofExit(int status) {
+    // Called again from within the sequence (a sketch's exit() calling ofExit): the sequence
+    // already under way ends the process.
+    if (ofExitSequenceBegun()) return;
+    ofExitCallback();
+    exit(status);
+}
 
 bool ofBeginExitSequence() {
     if (bExitSequenceBegun) return false;
@@ -87,6 +122,12 @@ void ofExitOnUncaughtException(const char* callback, const char* message) {
     fflush(stdout);  // before anything the exit sequence writes elsewhere
     ofExitCallback();
     exit(1);
+}
+
+void ofExitOnDisplayLost() {
+    ofLog(OF_FATAL_ERROR, "the connection to the display was lost; the sketch ends");
+    fflush(stdout);
+    ofExitWithoutShutdown(1);
 }
 
 void ofExitWithoutShutdown(int status) {

@@ -1,13 +1,15 @@
 // ofExitPath: every way out of a sketch goes through one exit sequence, run exactly once.
 //
-// The exit sequence is ofExitCallback (ofAppRunner.h): the sketch's exit(), the exit event, the
-// sketch's deletion. It runs explicitly, before the process ends, on each of these ways out:
+// The exit sequence is ofExitCallback (ofExit.h): the sketch's exit(), the exit event, the
+// sketch's deletion. The sketch is owned here from ofRunApp on (ofAdoptSketch). It runs explicitly, before the process ends, on each of these ways out:
 //
 //     Escape, ofExit(status)        the sequence, then exit(status)
 //     SIGINT, SIGTERM, SIGHUP       a flag; the next idle pass (at once if the frame loop is
 //                                   asleep in its frame-rate wait) runs the sequence, then the
 //                                   process ends by the signal's default action, so its parent
-//                                   sees the conventional status (130, 143, 129 in a shell)
+//                                   sees the conventional status (130, 143, 129 in a shell).
+//                                   A window whose frames are its output (the headless one)
+//                                   takes the flag after the frame instead (AfterFrame below)
 //     an exception from a callback  one OF_FATAL_ERROR line, the sequence, exit status 1
 //     GL out of memory              one OF_FATAL_ERROR line, the sequence, exit status 1 without
 //                                   the process's exit handlers (they would flush into the window)
@@ -17,20 +19,38 @@
 // ofRunApp registers; once the sequence has run, that handler does nothing. A second signal that
 // arrives while the sequence runs ends the process at once.
 //
-// The window's frame loop is the one caller of the functions below; a sketch uses ofExit.
+// The runner, the frame loop and the windows call the functions below; a sketch uses ofExit.
 #pragma once
 
 #include <exception>
 
-// Installs the handlers for SIGINT, SIGTERM and SIGHUP, and for a lost display connection;
-// ofRunApp calls it.
-void ofInstallExitSignalHandlers();
+class ofBaseApp;
+
+// The sketch the exit sequence ends: it calls app's exit() and deletes it (null: none). ofRunApp
+// hands it over.
+void ofAdoptSketch(ofBaseApp* app);
+
+// When a signal that asks the program to end is acted on.
+enum class ofExitSignalMode {
+    // At the next idle pass (or the frame wait): the frame loop calls ofHandlePendingExitSignal.
+    // Handlers interrupt system calls, so a frame-rate sleep is cut short.
+    AtNextPass,
+    // After the frame being drawn: ofHandlePendingExitSignal does nothing, and the window asks
+    // ofPendingExitSignal after each frame and ends the program itself. Interrupted system
+    // calls are restarted, so the frames being written are not cut short.
+    AfterFrame,
+};
+
+// Installs the handlers for SIGINT, SIGTERM and SIGHUP; ofRunApp calls it, and the headless
+// window again with AfterFrame. A second call replaces the mode.
+void ofInstallExitSignalHandlers(ofExitSignalMode mode = ofExitSignalMode::AtNextPass);
 
 // The signal that asked the program to end and has not been acted on yet; 0 if none.
 int ofPendingExitSignal();
 
-// If a signal is pending: the exit sequence, then the process ends by the signal's default
-// action. Otherwise nothing. Called on every idle pass and between slices of the frame wait.
+// If a signal is pending (and the mode is AtNextPass): the exit sequence, then the process ends
+// by the signal's default action. Otherwise nothing. Called on every idle pass and between
+// slices of the frame wait.
 void ofHandlePendingExitSignal();
 
 // Marks the start of the exit sequence: true the first time, false ever after. From here on a
@@ -58,6 +78,11 @@ void ofCallGuarded(const char* callback, Call&& call) {
         ofExitOnUncaughtException(callback, "an exception that is not a std::exception");
     }
 }
+
+// The window system's connection is gone (a window installs this as its handler for that):
+// one OF_FATAL_ERROR line, then ofExitWithoutShutdown(1), since nothing can be drawn or shut
+// down there any more.
+[[noreturn]] void ofExitOnDisplayLost();
 
 // After a fatal error that leaves the window unusable (GL out of memory): the exit sequence,
 // standard output and error flushed, then the process ends with status without running the exit

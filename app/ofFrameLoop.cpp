@@ -7,14 +7,15 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
+#include "ofExit.h"
 #include "ofExitPath.h"
 #include "ofGraphics.h"
 #include "ofInputState.h"
 #include "ofMath.h"
+#include "ofSurface.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -37,6 +38,9 @@ int prevMillis;                 // elapsed ms at the end of the previous idle pa
 int diffMillis;                 // ms between the previous and the current idle pass
 int buttonInUse;                // button of the latest button change
 ofBaseApp* ofAppPtr;            // the sketch; may be null
+int windowW;                    // the window's size as last handed in; kept across windows
+int windowH;
+bool bEscapeQuitsApp = true;    // Escape ends the program after its key callback and event
 // clang-format on
 
 // Longest wait of an idle pass before the loop looks at input and exit requests again.
@@ -58,8 +62,11 @@ int64_t microsLeftOfFramePeriod() {
     return (static_cast<int64_t>(millisForFrame) - diffMillis) * 1000;
 }
 
-// A key press or release: the sketch first, then the hub with the caller's own record.
-void deliverKey(ofKeyEventArgs& record, int code, bool pressed) {
+// A key press or release: the sketch first, then the hub with the kind's own record.
+void deliverKey(int code, bool pressed) {
+    // [special][pressed]: a listener holding one record never sees another kind overwrite it.
+    static ofKeyEventArgs records[2][2];
+    ofKeyEventArgs& record = records[(code & OF_SPECIAL_KEY_BASE) != 0][pressed];
     ofNoteKey(code, pressed);
     if (ofAppPtr) {
         if (pressed) {
@@ -167,8 +174,7 @@ bool ofFrameLoop::idle(Wait wait) {
 
 void ofFrameLoop::display(Swap swap) {
     static ofEventArgs voidEventArgs;
-    const int height = ofGetHeight();
-    glViewport(0, 0, std::max(ofGetWidth(), 0), height > 0 ? height : 1);
+    glViewport(0, 0, std::max(windowW, 0), windowH > 0 ? windowH : 1);
 
     const float* bgPtr = ofBgColorPtr();
     const bool bClearAuto = ofbClearBg();
@@ -188,7 +194,7 @@ void ofFrameLoop::display(Swap swap) {
     // A drawable GL could not allocate crashes the swap: end before it, drawing no more.
     if (glOutOfMemory()) {
         ofLog(OF_FATAL_ERROR, "GL is out of memory drawing the %dx%d window; the sketch ends",
-              ofGetWidth(), ofGetHeight());
+              windowW, windowH);
         fflush(stdout);  // before anything the exit sequence writes elsewhere
         ofExitWithoutShutdown(1);
     }
@@ -221,10 +227,23 @@ void ofFrameLoop::setFrameRate(float targetRate) {
 
 void ofFrameLoop::setSetupScreen(bool enabled) { bEnableSetupScreen = enabled; }
 
-// ---- Input ----------------------------------------------------------------------------------
+// ---- Size and input -------------------------------------------------------------------------
 
-void ofFrameLoop::resized(int width, int height) {
+void ofFrameLoop::setSize(int width, int height) {
+    windowW = width;
+    windowH = height;
+    ofSetSurfaceSize(width, height);
+}
+
+int ofFrameLoop::width() { return windowW; }
+
+int ofFrameLoop::height() { return windowH; }
+
+namespace {
+
+void resize(int width, int height) {
     static ofResizeEventArgs resizeEventArgs;
+    ofFrameLoop::setSize(width, height);
     if (ofAppPtr) ofAppPtr->windowResized(width, height);
     resizeEventArgs.width = width;
     resizeEventArgs.height = height;
@@ -232,33 +251,16 @@ void ofFrameLoop::resized(int width, int height) {
     nFramesSinceWindowResized = 0;
 }
 
-void ofFrameLoop::keyPressed(int key) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKey(keyEventArgs, key, true);
-    if (key == OF_KEY_ESC && ofGetEscapeQuitsApp()) {
+void pressKey(int key) {
+    deliverKey(key, true);
+    if (key == OF_KEY_ESC && bEscapeQuitsApp) {
         ofLog(OF_VERBOSE, "Escape: the sketch ends");
         ofExit(0);
     }
 }
 
-void ofFrameLoop::keyReleased(int key) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKey(keyEventArgs, key, false);
-}
-
-void ofFrameLoop::specialKeyPressed(int key) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKey(keyEventArgs, key | OF_SPECIAL_KEY_BASE, true);
-}
-
-void ofFrameLoop::specialKeyReleased(int key) {
-    static ofKeyEventArgs keyEventArgs;
-    deliverKey(keyEventArgs, key | OF_SPECIAL_KEY_BASE, false);
-}
-
-void ofFrameLoop::mouseMoved(int x, int y) {
+void moveMouse(int x, int y) {
     static ofMouseEventArgs mouseEventArgs;
-    if (nFrameCount <= 0) return;  // no mouse input before the first frame
     movePointer(x, y);
     if (ofAppPtr) ofAppPtr->mouseMoved(x, y);
     mouseEventArgs.x = x;
@@ -266,9 +268,8 @@ void ofFrameLoop::mouseMoved(int x, int y) {
     ofEvents.mouseMoved.notify(nullptr, mouseEventArgs);
 }
 
-void ofFrameLoop::mouseDragged(int x, int y) {
+void dragMouse(int x, int y) {
     static ofMouseEventArgs mouseEventArgs;
-    if (nFrameCount <= 0) return;
     movePointer(x, y);
     if (ofAppPtr) ofAppPtr->mouseDragged(x, y, buttonInUse);
     mouseEventArgs.x = x;
@@ -277,20 +278,20 @@ void ofFrameLoop::mouseDragged(int x, int y) {
     ofEvents.mouseDragged.notify(nullptr, mouseEventArgs);
 }
 
-void ofFrameLoop::mouseButton(int button, int state, int x, int y) {
+void changeButton(const ofInput& input) {
     // One record serves both the press and the release event.
     static ofMouseEventArgs mouseEventArgs;
-    if (nFrameCount <= 0) return;
+    const int x = input.x, y = input.y, button = input.button;
     movePointer(x, y);
-    if (state == OF_MOUSE_DOWN || state == OF_MOUSE_UP)
-        ofNoteMouseButton(button, state == OF_MOUSE_DOWN);
-    if (state == OF_MOUSE_DOWN) {
+    if (input.kind == ofInputKind::mousePressed) {
+        ofNoteMouseButton(button, true);
         if (ofAppPtr) ofAppPtr->mousePressed(x, y, button);
         mouseEventArgs.x = x;
         mouseEventArgs.y = y;
         mouseEventArgs.button = button;
         ofEvents.mousePressed.notify(nullptr, mouseEventArgs);
-    } else if (state == OF_MOUSE_UP) {
+    } else if (input.kind == ofInputKind::mouseReleased) {
+        ofNoteMouseButton(button, false);
         if (ofAppPtr) {
             ofAppPtr->mouseReleased(x, y, button);
             ofAppPtr->mouseReleased();
@@ -302,3 +303,65 @@ void ofFrameLoop::mouseButton(int button, int state, int x, int y) {
     }
     buttonInUse = button;
 }
+
+// The sketch callback an input leads to, as an uncaught exception's report names it.
+const char* callbackName(ofInputKind kind) {
+    switch (kind) {
+        case ofInputKind::mouseMoved:
+            return "mouseMoved";
+        case ofInputKind::mousePressed:
+            return "mousePressed";
+        case ofInputKind::mouseDragged:
+            return "mouseDragged";
+        case ofInputKind::keyPressed:
+            return "keyPressed";
+        case ofInputKind::keyReleased:
+            return "keyReleased";
+        case ofInputKind::windowResized:
+            return "windowResized";
+        case ofInputKind::mouseReleased:
+        case ofInputKind::mouseOther:
+            break;
+    }
+    return "mouseReleased";
+}
+
+}  // namespace
+
+void ofFrameLoop::deliver(const ofInput& input) {
+    switch (input.kind) {
+        case ofInputKind::windowResized:
+            resize(input.x, input.y);
+            return;
+        case ofInputKind::keyPressed:
+            pressKey(input.key);
+            return;
+        case ofInputKind::keyReleased:
+            deliverKey(input.key, false);
+            return;
+        default:
+            break;
+    }
+    if (nFrameCount <= 0) return;  // no mouse input before the first frame
+    switch (input.kind) {
+        case ofInputKind::mouseMoved:
+            moveMouse(input.x, input.y);
+            return;
+        case ofInputKind::mouseDragged:
+            dragMouse(input.x, input.y);
+            return;
+        default:
+            changeButton(input);
+            return;
+    }
+}
+
+void ofFrameLoop::deliverGuarded(const ofInput& input) {
+    ofCallGuarded(callbackName(input.kind), [&input] { deliver(input); });
+}
+
+// ---- Escape ---------------------------------------------------------------------------------
+
+void ofSetEscapeQuitsApp(bool quits) { bEscapeQuitsApp = quits; }
+
+bool ofGetEscapeQuitsApp() { return bEscapeQuitsApp; }

@@ -10,9 +10,9 @@
 //         ofFrameLoop::display(swapBuffers);    // one frame
 //     }
 //
-// Input goes through the delivery functions below, after the window has stored what it keeps
-// of it (its size, say): each calls the sketch first, then notifies the matching event of the
-// hub with a null sender and a record of its own, so nothing on these paths allocates.
+// Input comes in one record (ofInput.h) from every source, after the window has stored what it
+// keeps of it: the sketch is called first, then the matching event of the hub is notified with
+// a null sender and a record of its own, so nothing on this path allocates.
 //
 // One loop per process: the state lives in this unit's file-level variables, and a window's
 // constructor resets it. Everything runs on the main thread.
@@ -25,12 +25,9 @@
 
 #include <cstdint>
 
-class ofBaseApp;
+#include "ofInput.h"
 
-// Button states for ofFrameLoop::mouseButton; the values are GLUT's, so its callback passes
-// its state straight through.
-constexpr int OF_MOUSE_DOWN = 0;
-constexpr int OF_MOUSE_UP = 1;
+class ofBaseApp;
 
 class ofFrameLoop {
 public:
@@ -69,7 +66,7 @@ public:
     // (ofExitPath.h) is acted on at the start of every pass and after every wait.
     static bool idle(Wait wait);
 
-    // One frame: the viewport from ofGetWidth() by ofGetHeight() (a height of 0 becomes 1); a
+    // One frame: the viewport from the size held here (a height of 0 becomes 1); a
     // clear to the background before drawing when automatic clearing is on or within the first
     // three frames; ofSetupScreen() unless disabled; the sketch's draw and the draw event; while
     // automatic clearing is off, a clear after drawing within three frames of a resize (what
@@ -95,30 +92,37 @@ public:
     // Whether display sets up the pixel projection before the sketch draws.
     static void setSetupScreen(bool enabled);
 
-    // ---- Input ----------------------------------------------------------------------------
+    // ---- Size and input --------------------------------------------------------------------
 
-    // A new size: the sketch's windowResized, the windowResized event; then the next three
-    // frames count as frames after a resize.
-    static void resized(int width, int height);
+    // The window's size as it stands, at creation or after a change that comes without a resize
+    // (the window system's own first report comes as a resize). Kept here for the viewport, the
+    // windows' size queries and ofGetWidth/ofGetHeight, and pushed down to graphics
+    // (ofSurface.h) for the pixel projection and screen grabs. A new window keeps the size until
+    // it sets its own.
+    static void setSize(int width, int height);
+    static int width();
+    static int height();
 
-    // An ordinary key (its character code, 0..255): the sketch's keyPressed or keyReleased,
-    // then the event. Every key and button change is recorded first for ofGetKeyPressed and
-    // ofGetMousePressed (ofInputState.h). Escape (27), after its delivery, ends the program
-    // through ofExit(0) unless ofSetEscapeQuitsApp(false) turned that off.
-    static void keyPressed(int key);
-    static void keyReleased(int key);
-    // A special key (function keys, arrows ...) by its GLUT code, delivered as that code ORed
-    // with OF_SPECIAL_KEY_BASE. Each of the four key functions keeps a record of its own, so a
-    // listener holding one never sees it overwritten by another kind of key.
-    static void specialKeyPressed(int key);
-    static void specialKeyReleased(int key);
+    // One piece of input in the sketch's terms (ofInput.h), from any source, after the window
+    // has stored what it keeps of it. By kind:
+    //   windowResized   the new size (as setSize), the sketch's windowResized, the event; the
+    //                   next three frames count as frames after a resize
+    //   keyPressed, keyReleased   recorded for ofGetKeyPressed (ofInputState.h), the sketch's
+    //                   callback, the event. Each of the four kinds of key change (ordinary or
+    //                   special, pressed or released) has a record of its own, so a listener
+    //                   holding one never sees it overwritten by another kind of key. An
+    //                   ordinary Escape (27), after its delivery, ends the program through
+    //                   ofExit(0) unless ofSetEscapeQuitsApp(false) turned that off.
+    //   mouse input     ignored until the first frame is complete; sets the sketch's mouseX and
+    //                   mouseY before calling it. A drag reports the button of the latest button
+    //                   change. mousePressed: recorded for ofGetMousePressed, mousePressed and
+    //                   its event; mouseReleased: recorded, mouseReleased(x, y, button),
+    //                   mouseReleased() and the release event (one record serves press and
+    //                   release); mouseOther: only the pointer and the drag button change.
+    static void deliver(const ofInput& input);
 
-    // Mouse input, ignored until the first frame is complete. Each sets the sketch's mouseX
-    // and mouseY before calling it. A drag reports the button of the latest button change.
-    static void mouseMoved(int x, int y);
-    static void mouseDragged(int x, int y);
-    // state OF_MOUSE_DOWN: mousePressed and its event; OF_MOUSE_UP: mouseReleased(x, y,
-    // button), mouseReleased() and the release event; any other state only moves the pointer.
-    // One record serves both events. The button becomes the one drags report.
-    static void mouseButton(int button, int state, int x, int y);
+    // deliver(input) for a window system's callback: through ofCallGuarded, named after the
+    // sketch callback the input leads to, so an exception ends the program cleanly instead of
+    // unwinding through the window system's C frames.
+    static void deliverGuarded(const ofInput& input);
 };

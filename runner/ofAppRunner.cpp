@@ -2,14 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <exception>
 #include <string>
 
 #include "ofConstants.h"
-#include "ofEvents.h"
 #include "ofExitPath.h"
 #include "ofMath.h"
-#include "ofPlatformX11.h"
 #include "ofRunOptions.h"
 #include "ofUtils.h"
 
@@ -17,8 +14,6 @@
 
 namespace {
 ofAppBaseWindow* window = nullptr;  // set by ofSetupOpenGL; owned by main
-ofBaseApp* OFSAptr = nullptr;       // the sketch, owned from ofRunApp on
-bool bEscapeQuitsApp = true;        // Escape ends the program after its key callback and event
 
 // Settings made before ofSetupOpenGL, applied to the window as soon as it exists.
 struct PendingSettings {
@@ -38,18 +33,6 @@ PendingSettings pending;
 // Non-finite rates mean no limit, as 0 does, so no query ever returns NaN or an infinity.
 float finiteRate(float rate) { return std::isfinite(rate) ? rate : 0.0f; }
 
-// The sketch's exit() and the exit event, each of which may throw: an exception from them is
-// reported and the sequence goes on, since the process is ending either way.
-template <typename Call>
-void callDuringExit(const char* what, Call call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        ofLog(OF_FATAL_ERROR, "uncaught exception in %s: %s", what, error.what());
-    } catch (...) {
-        ofLog(OF_FATAL_ERROR, "uncaught exception in %s", what);
-    }
-}
 }  // namespace
 
 // ---- Running a sketch -----------------------------------------------------------------------
@@ -76,10 +59,10 @@ void ofSetupOpenGL(ofAppBaseWindow* newWindow, int width, int height, int screen
 }
 
 void ofRunApp(ofBaseApp* app) {
-    OFSAptr = app;
-    if (OFSAptr) {
-        OFSAptr->mouseX = 0;
-        OFSAptr->mouseY = 0;
+    ofAdoptSketch(app);
+    if (app) {
+        app->mouseX = 0;
+        app->mouseY = 0;
     }
     atexit(ofExitCallback);
     // Without a window there is no loop to run: the sketch is released at exit as usual.
@@ -95,32 +78,8 @@ void ofRunApp(ofBaseApp* app) {
     ofApplyRunSeed();  // OF_SEED, for runs that must repeat
     // Elapsed time counts from here, so the sketch's setup falls inside the first frame.
     ofResetElapsedTimeCounter();
-    window->runAppViaInfiniteLoop(OFSAptr);
+    window->runAppViaInfiniteLoop(app);
 }
-
-void ofExitCallback() {
-    // Once only: every way out runs it before the process ends, and the atexit handler then
-    // finds it done.
-    if (!ofBeginExitSequence()) return;
-    if (OFSAptr) callDuringExit("exit", [] { OFSAptr->exit(); });
-    callDuringExit("the exit event", [] { ofEvents.exit.notify(nullptr, voidEventArgs); });
-    // Cleared before the delete, so nothing the destructor calls can reach the sketch again.
-    ofBaseApp* app = OFSAptr;
-    OFSAptr = nullptr;
-    delete app;
-}
-
-void ofExit(int status) {
-    // Called again from within the sequence (a sketch's exit() calling ofExit): the sequence
-    // already under way ends the process.
-    if (ofExitSequenceBegun()) return;
-    ofExitCallback();
-    exit(status);
-}
-
-void ofSetEscapeQuitsApp(bool quits) { bEscapeQuitsApp = quits; }
-
-bool ofGetEscapeQuitsApp() { return bEscapeQuitsApp; }
 
 // ---- Window queries -------------------------------------------------------------------------
 
@@ -130,7 +89,9 @@ int ofGetWidth() { return window ? ofTruncateToInt(window->getWindowSize().x) : 
 
 int ofGetHeight() { return window ? ofTruncateToInt(window->getWindowSize().y) : 0; }
 
-void ofSetVerticalSync(bool sync) { ofPlatformSetSwapInterval(sync ? 1 : 0); }
+void ofSetVerticalSync(bool sync) {
+    if (window) window->setVerticalSync(sync);
+}
 
 // ---- Conveniences over the window -----------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // ofInputScript: input at frame numbers, as text. A sketch test plays a script into a headless
-// run (OF_INPUT=FILE); a live run on the GLUT window writes one (OF_RECORD_INPUT=FILE), so an
+// run (OF_INPUT=FILE); a live run on the GLUT window writes one (OF_RECORD_INPUT=FILE, ofInputRecorder.h), so an
 // author plays with a sketch once and turns that into a test.
 //
 // The format: one event a line, fields separated by spaces or tabs; '#' starts a comment that
@@ -38,25 +38,12 @@
 #include <string>
 #include <vector>
 
-// What an event does; the names are the sketch callbacks it ends in.
-enum class ofInputKind {
-    mouseMoved,     // move X Y
-    mousePressed,   // press X Y BUTTON
-    mouseDragged,   // drag X Y
-    mouseReleased,  // release X Y BUTTON
-    keyPressed,     // keydown KEY
-    keyReleased,    // keyup KEY
-    windowResized,  // resize WIDTH HEIGHT (held in x and y)
-};
+#include "ofInput.h"
 
-// One line of a script.
-struct ofInputEvent {
+// One line of a script: input (app/ofInput.h) at a frame. Scripts hold every kind but
+// mouseOther, which no line describes.
+struct ofInputEvent : ofInput {
     int frame = 1;  // delivered before this frame is drawn; 1 is the first frame
-    ofInputKind kind = ofInputKind::mouseMoved;
-    int x = 0;       // pointer position, or the new width for a resize
-    int y = 0;       // pointer position, or the new height for a resize
-    int button = 0;  // press and release: 0 left, 1 middle, 2 right
-    int key = 0;     // key code as the sketch receives it (special keys + OF_SPECIAL_KEY_BASE)
 };
 
 // Largest resize side a script may ask for.
@@ -84,16 +71,3 @@ std::string ofFormatInputEvent(const ofInputEvent& event);
 // The name a key code is written with: "a", "space", "Escape", "F1", "char:1", "special:120".
 // Codes outside 0..511 have no name: an empty string.
 std::string ofInputKeyName(int key);
-
-// ---- Recording a live run -------------------------------------------------------------------
-
-// Starts writing every input event the core hub notifies into path (created or truncated), at
-// the frame it reached the sketch in (ofGetFrameNum() + 1). The window's first resize, which
-// comes with showing the window before frame 1, is left out: every window sends that one itself.
-// Each line is flushed as it is written, so a run ended by Escape keeps everything before it.
-// Returns false with the reason in error when the file cannot be created. Starting again while
-// recording closes the earlier file first.
-bool ofStartInputRecording(const std::string& path, std::string& error);
-
-// Stops listening and closes the file; nothing happens when not recording.
-void ofStopInputRecording();

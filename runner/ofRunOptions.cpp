@@ -1,35 +1,24 @@
 #include "ofRunOptions.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 
 #include "ofAppEGLWindow.h"
+#include "ofFrameLoop.h"
 #include "ofInputPlayer.h"
+#include "ofInputRecorder.h"
 #include "ofMath.h"
-#include "ofRenderOutput.h"
+#include "ofRenderSession.h"
 
 // ---- State ----------------------------------------------------------------------------------
 
 namespace {
 
-// clang-format off
-ofRunOptions options;           // as read by ofApplyRunOptions
+ofRunOptions options;  // as read by ofApplyRunOptions
 bool bOptionsRead = false;
-ofAppEGLWindow* headlessWindow; // the window of this render, once it is a headless one
-bool bOutput = false;           // frames go to PNGs or a video
-bool bRenderEnded = false;      // the summary has been written
-bool bProgress = false;         // standard error is a terminal: keep a progress line
-timespec renderStart{};         // wall clock at the first frame's end (monotonic)
-timespec lastProgress{};
-int framesDone = 0;
-// clang-format on
 
 constexpr int kMaxSide = 65535;
 
@@ -81,73 +70,6 @@ bool parseFrameList(const char* text, std::vector<int>& frames) {
 
 std::string bad(const char* name, const char* value, const char* what) {
     return std::string(name) + "=" + value + ": " + what;
-}
-
-// ---- Render ---------------------------------------------------------------------------------
-
-double secondsSince(const timespec& start) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec - start.tv_sec) +
-           static_cast<double>(now.tv_nsec - start.tv_nsec) * 1e-9;
-}
-
-void showProgress(int frame) {
-    if (!bProgress || options.frames <= 0) return;
-    // A few times a second is plenty for a human, and keeps the terminal out of the frame time.
-    if (frame != options.frames && secondsSince(lastProgress) < 0.2) return;
-    clock_gettime(CLOCK_MONOTONIC, &lastProgress);
-    const double elapsed = secondsSince(renderStart);
-    const double rate = elapsed > 0.0 ? frame / elapsed : 0.0;
-    const double left = rate > 0.0 ? (options.frames - frame) / rate : 0.0;
-    fprintf(stderr, "\rrender: frame %d of %d, %.1f fps, %.0f s left\033[K", frame, options.frames,
-            rate, left);
-}
-
-void onFrame(int frame) {
-    if (bOutput) ofRenderOutputFrame(frame);
-    framesDone = frame;
-    showProgress(frame);
-}
-
-// Completes the output and writes the summary, once: at the end of the render, or at exit
-// when the sketch ends the program itself. False when a frame could not be written.
-bool finishRender() {
-    if (bRenderEnded) return true;
-    bRenderEnded = true;
-    // A program that opened the headless window but never rendered has nothing to report.
-    if (framesDone == 0 && !bOutput) return true;
-    std::string error;
-    const bool written = ofRenderOutputEnd(error);
-    const double seconds = secondsSince(renderStart);
-    std::string where;
-    if (!options.video.empty()) where = ", video " + options.video;
-    if (!options.outFolder.empty()) {
-        where =
-            ", " + std::to_string(ofRenderOutputFramesWritten()) + " PNGs in " + options.outFolder;
-    }
-    fprintf(stderr, "%srender: %d frames of %dx%d in %.2f s (%.1f fps)%s\n",
-            bProgress ? "\r\033[K" : "", framesDone,
-            ofTruncateToInt(headlessWindow->getWindowSize().x),
-            ofTruncateToInt(headlessWindow->getWindowSize().y), seconds,
-            seconds > 0.0 ? framesDone / seconds : 0.0, where.c_str());
-    if (!written) fprintf(stderr, "render: %s\n", error.c_str());
-    return written;
-}
-
-bool onEnd() { return finishRender(); }
-
-void finishAtExit() {
-    // The exit status is already decided here; a failed write has printed its line.
-    finishRender();
-}
-
-// An exception nobody caught: the frames drawn so far are still written before the process
-// goes down the way it would have.
-std::terminate_handler previousTerminate;
-void finishOnTerminate() {
-    finishRender();
-    previousTerminate();
 }
 
 // Render options given for a window that does not render off screen.
@@ -269,8 +191,13 @@ ofAppBaseWindow* ofApplyRunOptions(ofAppBaseWindow* window, int& width, int& hei
     return window;
 }
 
+namespace {
+// Plays the OF_INPUT script into the frame loop before each frame of the headless window.
+void playScript(int frame) { ofPlayInput(frame, ofFrameLoop::deliverGuarded); }
+}  // namespace
+
 void ofStartRunOutput(ofAppBaseWindow* window) {
-    headlessWindow = dynamic_cast<ofAppEGLWindow*>(window);
+    auto* headlessWindow = dynamic_cast<ofAppEGLWindow*>(window);
     if (!bOptionsRead) return;
     if (!options.recordInput.empty()) {
         std::string error;
@@ -278,30 +205,21 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
             usageError("OF_RECORD_INPUT: " + error);
     }
     if (!headlessWindow) return;
-    if (!options.input.empty()) ofSetInputScript(options.inputEvents);
+    if (!options.input.empty()) {
+        ofSetInputScript(options.inputEvents);
+        headlessWindow->setInputCallback(playScript);
+    }
     if (options.hasFps) headlessWindow->setVirtualFrameRate(options.fps);
-    bOutput = !options.outFolder.empty() || !options.video.empty();
+    const bool bOutput = !options.outFolder.empty() || !options.video.empty();
     if (options.frames <= 0 && !bOutput) return;  // not a render the options describe
     if (options.frames > 0) headlessWindow->setFrameLimit(options.frames);
-    headlessWindow->setFrameCallback(onFrame);
-    headlessWindow->setEndCallback(onEnd);
-    bProgress = isatty(STDERR_FILENO) && options.frames > 0;
-    clock_gettime(CLOCK_MONOTONIC, &renderStart);
-    if (bOutput) {
-        ofRenderOutputSettings settings;
-        settings.width = ofTruncateToInt(headlessWindow->getWindowSize().x);
-        settings.height = ofTruncateToInt(headlessWindow->getWindowSize().y);
-        settings.framesPerSecond = headlessWindow->getVirtualFrameRate();
-        settings.folder = options.outFolder;
-        settings.onlyFrames = options.saveFrames;
-        settings.video = options.video;
-        std::string error;
-        if (!ofRenderOutputBegin(settings, error)) usageError("render: " + error);
-    }
-    // Runs after ofExitCallback (registered later) when the sketch ends the program itself,
-    // so the frames queued so far are still written.
-    atexit(finishAtExit);
-    previousTerminate = std::set_terminate(finishOnTerminate);
+    ofRenderSessionSettings session;
+    session.frames = options.frames;
+    session.output.folder = options.outFolder;
+    session.output.onlyFrames = options.saveFrames;
+    session.output.video = options.video;
+    std::string error;
+    if (!ofBeginRenderSession(*headlessWindow, session, error)) usageError("render: " + error);
 }
 
 void ofApplyRunSeed() {

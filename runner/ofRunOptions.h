@@ -18,9 +18,8 @@
 // exclude each other. A bad value ends the program before anything is drawn, with one line on
 // standard error saying what is wrong and status 2.
 //
-// During a render with OF_FRAMES, a progress line (frames done of N, frames per second, time
-// left) is kept on standard error when that is a terminal, and one summary line is written at
-// the end.
+// A render the options describe is carried out by a render session (ofRenderSession.h): output,
+// progress and the summary line. This unit only reads the options and chooses.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
-// Playing a script into a window's input callbacks: which callback each event becomes, with
-// which arguments, and in which frame. Whether those callbacks then reach the sketch as real
-// input does is shown end to end, against real X input (inputReplay_x11_test.cpp).
+// Playing a script into the frame loop's input record: which record each event becomes, with
+// which fields, and in which frame. Whether the loop then delivers those records to the sketch
+// as real input does is shown end to end, against real X input (inputReplay_x11_test.cpp).
 #include "ofInputPlayer.h"
 
 #include <gtest/gtest.h>
@@ -18,32 +18,43 @@ std::string text(const char* name, std::initializer_list<int> args) {
     return line;
 }
 
-const ofInputCallbacks kLogging = {
-    [](int w, int h) {
-        calls.push_back(text("resize", {w, h}));
-    },
-    [](unsigned char k, int x, int y) {
-        calls.push_back(text("keyboard", {k, x, y}));
-    },
-    [](unsigned char k, int x, int y) {
-        calls.push_back(text("keyboardUp", {k, x, y}));
-    },
-    [](int k, int x, int y) {
-        calls.push_back(text("special", {k, x, y}));
-    },
-    [](int k, int x, int y) {
-        calls.push_back(text("specialUp", {k, x, y}));
-    },
-    [](int x, int y) {
-        calls.push_back(text("passiveMotion", {x, y}));
-    },
-    [](int x, int y) {
-        calls.push_back(text("motion", {x, y}));
-    },
-    [](int b, int s, int x, int y) {
-        calls.push_back(text("mouse", {b, s, x, y}));
-    },
-};
+const char* kindName(ofInputKind kind) {
+    switch (kind) {
+        case ofInputKind::mouseMoved:
+            return "moved";
+        case ofInputKind::mousePressed:
+            return "pressed";
+        case ofInputKind::mouseDragged:
+            return "dragged";
+        case ofInputKind::mouseReleased:
+            return "released";
+        case ofInputKind::keyPressed:
+            return "keyPressed";
+        case ofInputKind::keyReleased:
+            return "keyReleased";
+        case ofInputKind::windowResized:
+            return "resized";
+        case ofInputKind::mouseOther:
+            return "other";
+    }
+    return "?";
+}
+
+// Logs each record with the fields its kind uses.
+void logging(const ofInput& input) {
+    switch (input.kind) {
+        case ofInputKind::keyPressed:
+        case ofInputKind::keyReleased:
+            calls.push_back(text(kindName(input.kind), {input.key}));
+            return;
+        case ofInputKind::mousePressed:
+        case ofInputKind::mouseReleased:
+            calls.push_back(text(kindName(input.kind), {input.x, input.y, input.button}));
+            return;
+        default:
+            calls.push_back(text(kindName(input.kind), {input.x, input.y}));
+    }
+}
 
 std::vector<ofInputEvent> parse(const std::string& script) {
     std::vector<ofInputEvent> events;
@@ -52,12 +63,12 @@ std::vector<ofInputEvent> parse(const std::string& script) {
     return events;
 }
 
-TEST(InputPlayer, EachEventBecomesTheGlutShapedCallbackOfItsKind) {
+TEST(InputPlayer, EachEventBecomesTheRecordOfItsKind) {
     ofSetInputScript(
         parse("1 resize 800 600\n"
               "1 keydown a\n"
               "2 move 10 20\n"
-              "2 keyup Escape\n"  // keys carry the latest pointer position, as GLUT's do
+              "2 keyup Escape\n"
               "2 press 11 21 right\n"
               "2 drag 12 22\n"
               "2 release 12 22 right\n"
@@ -65,11 +76,12 @@ TEST(InputPlayer, EachEventBecomesTheGlutShapedCallbackOfItsKind) {
               "2 keyup Insert\n"
               "2 keydown char:200\n"));
     calls.clear();
-    ofPlayInput(2, kLogging);
+    ofPlayInput(2, logging);
+    // Keys arrive in the sketch's codes: special keys with OF_SPECIAL_KEY_BASE (256) added.
     const std::vector<std::string> wanted = {
-        "resize 800 600",      "keyboard 97 0 0",    "passiveMotion 10 20", "keyboardUp 27 10 20",
-        "mouse 2 0 11 21",     "motion 12 22",       "mouse 2 1 12 22",     "special 1 12 22",
-        "specialUp 108 12 22", "keyboard 200 12 22",
+        "resized 800 600",   "keyPressed 97",  "moved 10 20",     "keyReleased 27",
+        "pressed 11 21 2",   "dragged 12 22",  "released 12 22 2", "keyPressed 257",
+        "keyReleased 364",   "keyPressed 200",
     };
     EXPECT_EQ(calls, wanted);
     EXPECT_FALSE(ofInputScriptPending());
@@ -78,15 +90,15 @@ TEST(InputPlayer, EachEventBecomesTheGlutShapedCallbackOfItsKind) {
 TEST(InputPlayer, DeliversEachEventOnceByTheFrameItNames) {
     ofSetInputScript(parse("2 keydown a\n2 keyup a\n5 keydown b\n"));
     calls.clear();
-    ofPlayInput(1, kLogging);
+    ofPlayInput(1, logging);
     EXPECT_TRUE(calls.empty()) << "nothing is due before frame 2";
-    ofPlayInput(2, kLogging);
-    ofPlayInput(2, kLogging);  // a second call for the same frame delivers nothing again
-    EXPECT_EQ(calls, (std::vector<std::string>{"keyboard 97 0 0", "keyboardUp 97 0 0"}));
+    ofPlayInput(2, logging);
+    ofPlayInput(2, logging);  // a second call for the same frame delivers nothing again
+    EXPECT_EQ(calls, (std::vector<std::string>{"keyPressed 97", "keyReleased 97"}));
     EXPECT_TRUE(ofInputScriptPending());
     // A window that skipped frames still gets everything that became due, in order.
-    ofPlayInput(9, kLogging);
-    EXPECT_EQ(calls.back(), "keyboard 98 0 0");
+    ofPlayInput(9, logging);
+    EXPECT_EQ(calls.back(), "keyPressed 98");
     EXPECT_FALSE(ofInputScriptPending());
 
     ofSetInputScript({});

@@ -1,6 +1,7 @@
 // The input script format: what a well-formed script says, each kind of malformed line with its
 // line-numbered error, writing and reading back every key and event, and the recorder listening
 // on the hub of a window whose frame count the test sets.
+#include "ofInputRecorder.h"
 #include "ofInputScript.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "ofAppBaseWindow.h"
+#include "ofAppEGLWindow.h"
 #include "ofAppRunner.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
@@ -219,17 +220,25 @@ TEST(InputScript, LoadingNamesAFileThatCannotBeRead) {
 
 // ---- Recording ------------------------------------------------------------------------------
 
-// A window whose frame count the test sets: the recorder asks the runner for it.
-class FrameWindow : public ofAppBaseWindow {
+// A real headless window, whose frames move the frame loop's count that the recorder reads. One
+// per process, as the window is; only the recording test draws frames.
+class FrameWindow : public ofAppEGLWindow {
 public:
-    int getFrameNum() override { return frames; }
-    int frames = 0;
+    static FrameWindow& opened() {
+        static FrameWindow window;
+        static const bool once = (ofSetupOpenGL(&window, 64, 48, OF_WINDOWED), true);
+        (void)once;
+        return window;
+    }
+    // Draws frames until frameCount frames have been drawn.
+    void drawUntil(int frameCount) {
+        while (ofGetFrameNum() < frameCount) display();
+    }
 };
 
 class RecorderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ofSetupOpenGL(&window, 640, 480, OF_WINDOWED);
         ASSERT_TRUE(folder.made());
         file = folder.file("session.input");
     }
@@ -254,7 +263,7 @@ protected:
         ofEvents.windowResized.notify(nullptr, args);
     }
 
-    FrameWindow window;
+    FrameWindow& window = FrameWindow::opened();
     TempFolder folder{"ofInputScript"};
     std::string file;
 };
@@ -264,10 +273,10 @@ TEST_F(RecorderTest, RecordsWhatTheHubHearsAtTheFrameItReachedTheSketchIn) {
     ASSERT_TRUE(ofStartInputRecording(file, error)) << error;
     resize(640, 480);  // showing the window: before frame 1, left out
     key(ofEvents.keyPressed, 'q');
-    window.frames = 1;
+    window.drawUntil(1);
     mouse(ofEvents.mouseMoved, 10, 20, 0);
     mouse(ofEvents.mousePressed, 10, 20, 2);
-    window.frames = 4;
+    window.drawUntil(4);
     mouse(ofEvents.mouseDragged, 11, 21, 2);
     mouse(ofEvents.mouseReleased, 11, 21, 2);
     key(ofEvents.keyReleased, OF_SPECIAL_KEY_BASE + 100);

@@ -4,16 +4,14 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-#include "ofAppRunner.h"
 #include "ofConstants.h"
+#include "ofExit.h"
 #include "ofExitPath.h"
 #include "ofFrameLoop.h"
 #include "ofGraphics.h"
-#include "ofInputPlayer.h"
 #include "ofPlatformX11.h"  // ofHasExtension: only the word search, no window system
 #include "ofUtils.h"
 
@@ -27,14 +25,14 @@ namespace {
 EGLDisplay eglDisplay = EGL_NO_DISPLAY;  // the initialised display, once open() succeeded
 EGLSurface eglSurface = EGL_NO_SURFACE;  // the pbuffer drawn into
 EGLContext eglContext = EGL_NO_CONTEXT;  // compatibility profile, current on the main thread
-int windowW;                             // pbuffer size in pixels
-int windowH;
+int surfaceW;                            // pbuffer size in pixels; scripted resizes keep it
+int surfaceH;
 int windowMode;                          // the mode asked for; the size never changes with it
 int frameLimit;                          // frames to render, 0 for no limit
 double virtualFrameRate;                 // frames per second of virtual time
 ofAppEGLWindow::FrameCallback onFrame;   // hands each finished frame on (saving it)
 ofAppEGLWindow::EndCallback onEnd;       // finishes the output before the exit path
-volatile std::sig_atomic_t stopSignal;   // SIGINT, SIGTERM or SIGHUP seen in the render, else 0
+ofAppEGLWindow::InputCallback onInput;   // delivers the input due before a frame
 // clang-format on
 
 // ---- Opening the display --------------------------------------------------------------------
@@ -160,17 +158,6 @@ void finishFrame() {
     ofAdvanceVirtualTime();
 }
 
-// The first SIGINT, SIGTERM or SIGHUP lets the current frame finish; a second one, while the render
-// is still finishing, ends the process at once by the signal's default action.
-void noteStop(int signalNumber) {
-    if (stopSignal) {
-        std::signal(signalNumber, SIG_DFL);
-        std::raise(signalNumber);
-        return;
-    }
-    stopSignal = signalNumber;
-}
-
 // The end of a render: the output is completed first, so every frame drawn is kept, then the
 // normal exit path (the sketch's exit, the exit event, its deletion).
 [[noreturn]] void endRender(int status) {
@@ -179,52 +166,17 @@ void noteStop(int signalNumber) {
     std::exit(completed ? status : 1);  // ofExit returns only from within the exit sequence
 }
 
-// ---- Scripted input ----
-// What a window system would deliver, shaped as GLUT delivers it: the window's own state, then
-// the frame loop's delivery (the sketch, then the hub; Escape ends the sketch), each guarded as
-// the GLUT window guards its callbacks. The drawing surface keeps its size on a resize: a
-// pbuffer cannot grow, and the frames of a render keep one size; the sketch hears the new size
-// and draws for it.
-
-void scriptedResize(int width, int height) {
-    windowW = width;
-    windowH = height;
-    ofFrameLoop::resized(width, height);
-}
-
-const ofInputCallbacks kScriptedInput = {
-    [](int w, int h) { ofCallGuarded("windowResized", [&] { scriptedResize(w, h); }); },
-    [](unsigned char key, int, int) {
-        ofCallGuarded("keyPressed", [&] { ofFrameLoop::keyPressed(key); });
-    },
-    [](unsigned char key, int, int) {
-        ofCallGuarded("keyReleased", [&] { ofFrameLoop::keyReleased(key); });
-    },
-    [](int key, int, int) {
-        ofCallGuarded("keyPressed", [&] { ofFrameLoop::specialKeyPressed(key); });
-    },
-    [](int key, int, int) {
-        ofCallGuarded("keyReleased", [&] { ofFrameLoop::specialKeyReleased(key); });
-    },
-    [](int x, int y) { ofCallGuarded("mouseMoved", [&] { ofFrameLoop::mouseMoved(x, y); }); },
-    [](int x, int y) { ofCallGuarded("mouseDragged", [&] { ofFrameLoop::mouseDragged(x, y); }); },
-    [](int button, int state, int x, int y) {
-        ofCallGuarded(state == OF_MOUSE_DOWN ? "mousePressed" : "mouseReleased",
-                      [&] { ofFrameLoop::mouseButton(button, state, x, y); });
-    },
-};
-
 }  // namespace
 
 // ---- Construction and settings --------------------------------------------------------------
 
 ofAppEGLWindow::ofAppEGLWindow() {
-    ofFrameLoop::reset();
     windowMode = OF_WINDOWED;
     frameLimit = 0;
     virtualFrameRate = 60.0;
     onFrame = nullptr;
     onEnd = nullptr;
+    onInput = nullptr;
 }
 
 ofAppEGLWindow::~ofAppEGLWindow() {}
@@ -240,6 +192,8 @@ double ofAppEGLWindow::getVirtualFrameRate() { return virtualFrameRate; }
 void ofAppEGLWindow::setFrameCallback(FrameCallback callback) { onFrame = callback; }
 
 void ofAppEGLWindow::setEndCallback(EndCallback callback) { onEnd = callback; }
+
+void ofAppEGLWindow::setInputCallback(InputCallback callback) { onInput = callback; }
 
 ofEGLOpenResult ofAppEGLWindow::open(int width, int height, std::string& error) {
     if (eglDisplay != EGL_NO_DISPLAY) {
@@ -257,8 +211,9 @@ ofEGLOpenResult ofAppEGLWindow::open(int width, int height, std::string& error) 
         const ofEGLOpenResult result = openOn(candidates[i], width, height, error);
         if (result != ofEGLOpenResult::NoDisplay) {
             if (result == ofEGLOpenResult::Opened) {
-                windowW = width;
-                windowH = height;
+                surfaceW = width;
+                surfaceH = height;
+                ofFrameLoop::setSize(width, height);
                 ofSetupGraphicDefaults();
             }
             return result;
@@ -289,55 +244,41 @@ void ofAppEGLWindow::initializeWindow() {
 }
 
 void ofAppEGLWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
-    stopSignal = 0;
-    std::signal(SIGINT, noteStop);
-    std::signal(SIGTERM, noteStop);
-    // A hang-up too: the exit path's own handling would end by the signal's default action,
+    // A signal lets the current frame finish, then the render ends with every frame drawn
+    // written: acting on it at the next idle pass would end by the signal's default action,
     // which skips the exit handlers that write the queued frames.
-    std::signal(SIGHUP, noteStop);
+    ofInstallExitSignalHandlers(ofExitSignalMode::AfterFrame);
     // As the GLUT window's callbacks are: an exception out of the sketch ends the program through
     // the exit sequence with status 1, whose exit handlers still write the frames drawn so far.
     ofCallGuarded("setup", [app] { startApp(app); });
     for (;;) {
         if (ofFrameLoop::frameNum() > 0) ofCallGuarded("update", idle);
         ofCallGuarded("draw", display);
-        if (stopSignal) endRender(128 + stopSignal);
+        if (const int signalNumber = ofPendingExitSignal()) endRender(128 + signalNumber);
         if (frameLimit > 0 && ofFrameLoop::frameNum() >= frameLimit) endRender(0);
     }
 }
 
 void ofAppEGLWindow::startApp(ofBaseApp* app) {
     ofFrameLoop::start(app);
-    ofFrameLoop::resized(windowW, windowH);
+    ofInput shown;  // as a window system reports a new window's size before its first frame
+    shown.kind = ofInputKind::windowResized;
+    shown.x = surfaceW;
+    shown.y = surfaceH;
+    ofFrameLoop::deliver(shown);
 }
 
 void ofAppEGLWindow::idle() { ofFrameLoop::idle(nullptr); }
 
 void ofAppEGLWindow::display() {
     // Before the frame and after its idle pass, where GLUT delivers window-system input.
-    ofPlayInput(ofFrameLoop::frameNum() + 1, kScriptedInput);
+    if (onInput) onInput(ofFrameLoop::frameNum() + 1);
     ofFrameLoop::display(finishFrame);
-}
-
-int ofAppEGLWindow::getFrameNum() { return ofFrameLoop::frameNum(); }
-
-float ofAppEGLWindow::getFrameRate() { return ofFrameLoop::frameRate(); }
-
-double ofAppEGLWindow::getLastFrameTime() { return ofFrameLoop::lastFrameTime(); }
-
-void ofAppEGLWindow::setFrameRate(float targetRate) { ofFrameLoop::setFrameRate(targetRate); }
-
-ofPoint ofAppEGLWindow::getWindowSize() {
-    return ofPoint(static_cast<float>(windowW), static_cast<float>(windowH), 0.0f);
 }
 
 ofPoint ofAppEGLWindow::getWindowPosition() { return ofPoint(0.0f, 0.0f, 0.0f); }
 
 ofPoint ofAppEGLWindow::getScreenSize() { return getWindowSize(); }
-
-void ofAppEGLWindow::enableSetupScreen() { ofFrameLoop::setSetupScreen(true); }
-
-void ofAppEGLWindow::disableSetupScreen() { ofFrameLoop::setSetupScreen(false); }
 
 // ---- Window operations ----------------------------------------------------------------------
 

@@ -10,16 +10,13 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include "ofAppRunner.h"
 #include "ofConstants.h"
+#include "ofExit.h"
 #include "ofExitPath.h"
 #include "ofFrameLoop.h"
 #include "ofGraphics.h"
 #include "ofPlatformX11.h"
 #include "ofUtils.h"
-
-static_assert(GLUT_DOWN == OF_MOUSE_DOWN && GLUT_UP == OF_MOUSE_UP,
-              "the mouse callback passes GLUT's button states through");
 
 // ---- State ----------------------------------------------------------------------------------
 // One GLUT window per process: the callbacks are plain functions, so the window's state lives
@@ -34,8 +31,6 @@ int requestedWidth;             // size to restore when leaving full screen
 int requestedHeight;
 int nonFullScreenX;             // position to restore when leaving full screen
 int nonFullScreenY;
-int windowW;                    // current size in pixels, cached at creation and on resize
-int windowH;
 bool bLeavingFullScreen;        // GLUT is leaving full screen; the windowed shape comes next
 int modeInTransit;              // the mode being entered until the geometry shows it; -1: none
 int transitStartMillis;         // elapsed ms when that transition began
@@ -195,6 +190,33 @@ void applyWindowMode() {
     if (windowMode == OF_FULL_SCREEN || windowMode == OF_WINDOWED) beginTransition(windowMode);
 }
 
+// ---- Input ----
+// GLUT's callbacks in the frame loop's terms.
+
+ofInput keyInput(ofInputKind kind, int code) {
+    ofInput input;
+    input.kind = kind;
+    input.key = code;
+    return input;
+}
+
+ofInput pointerInput(ofInputKind kind, int x, int y) {
+    ofInput input;
+    input.kind = kind;
+    input.x = x;
+    input.y = y;
+    return input;
+}
+
+ofInput buttonInput(int button, int state, int x, int y) {
+    ofInput input = pointerInput(state == GLUT_DOWN ? ofInputKind::mousePressed
+                                 : state == GLUT_UP ? ofInputKind::mouseReleased
+                                                    : ofInputKind::mouseOther,
+                                 x, y);
+    input.button = button;
+    return input;
+}
+
 void sleepMicros(uint32_t micros) { usleep(static_cast<useconds_t>(micros)); }
 
 void swapBuffers() { glutSwapBuffers(); }
@@ -204,7 +226,6 @@ void swapBuffers() { glutSwapBuffers(); }
 // ---- Construction ---------------------------------------------------------------------------
 
 ofAppGlutWindow::ofAppGlutWindow() {
-    ofFrameLoop::reset();
     windowMode = OF_WINDOWED;
     bNewScreenMode = true;
     requestedWidth = 0;
@@ -224,6 +245,7 @@ ofAppGlutWindow::~ofAppGlutWindow() {}
 void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     int argc = 1;
     setProgramName();
+    ofPlatformOnDisplayLost(ofExitOnDisplayLost);
     glutInit(&argc, glutArgv);
     if (!displayString.empty()) {
         glutInitDisplayString(displayString.c_str());
@@ -271,34 +293,36 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
         glutEnterGameMode();
     }
 
-    windowW = glutGet(GLUT_WINDOW_WIDTH);
-    windowH = glutGet(GLUT_WINDOW_HEIGHT);
+    ofFrameLoop::setSize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
 }
 
 // GLUT calls these, never the callbacks themselves: an exception from the sketch or a listener
 // stops here, before it could unwind through GLUT's C frames, and ends the program cleanly.
 void ofAppGlutWindow::initializeWindow() {
     glutMouseFunc([](int button, int state, int x, int y) {
-        ofCallGuarded(state == GLUT_DOWN ? "mousePressed" : "mouseReleased",
-                      [&] { mouse_cb(button, state, x, y); });
+        ofFrameLoop::deliverGuarded(buttonInput(button, state, x, y));
     });
-    glutMotionFunc([](int x, int y) { ofCallGuarded("mouseDragged", [&] { motion_cb(x, y); }); });
-    glutPassiveMotionFunc(
-        [](int x, int y) { ofCallGuarded("mouseMoved", [&] { passive_motion_cb(x, y); }); });
+    glutMotionFunc([](int x, int y) {
+        ofFrameLoop::deliverGuarded(pointerInput(ofInputKind::mouseDragged, x, y));
+    });
+    glutPassiveMotionFunc([](int x, int y) {
+        ofFrameLoop::deliverGuarded(pointerInput(ofInputKind::mouseMoved, x, y));
+    });
     glutIdleFunc([] { ofCallGuarded("update", idle_cb); });
     glutDisplayFunc([] { ofCallGuarded("draw", display); });
-    glutKeyboardFunc([](unsigned char key, int x, int y) {
-        ofCallGuarded("keyPressed", [&] { keyboard_cb(key, x, y); });
+    glutKeyboardFunc([](unsigned char key, int, int) {
+        ofFrameLoop::deliverGuarded(keyInput(ofInputKind::keyPressed, key));
     });
-    glutKeyboardUpFunc([](unsigned char key, int x, int y) {
-        ofCallGuarded("keyReleased", [&] { keyboard_up_cb(key, x, y); });
+    glutKeyboardUpFunc([](unsigned char key, int, int) {
+        ofFrameLoop::deliverGuarded(keyInput(ofInputKind::keyReleased, key));
     });
-    glutSpecialFunc([](int key, int x, int y) {
-        ofCallGuarded("keyPressed", [&] { special_key_cb(key, x, y); });
+    glutSpecialFunc([](int key, int, int) {
+        ofFrameLoop::deliverGuarded(keyInput(ofInputKind::keyPressed, key | OF_SPECIAL_KEY_BASE));
     });
-    glutSpecialUpFunc([](int key, int x, int y) {
-        ofCallGuarded("keyReleased", [&] { special_key_up_cb(key, x, y); });
+    glutSpecialUpFunc([](int key, int, int) {
+        ofFrameLoop::deliverGuarded(keyInput(ofInputKind::keyReleased, key | OF_SPECIAL_KEY_BASE));
     });
+    // The window's own state comes first here, so the whole callback is guarded.
     glutReshapeFunc([](int width, int height) {
         ofCallGuarded("windowResized", [&] { resize_cb(width, height); });
     });
@@ -322,18 +346,6 @@ void ofAppGlutWindow::display() {
     ofFrameLoop::display(swapBuffers);
 }
 
-int ofAppGlutWindow::getFrameNum() { return ofFrameLoop::frameNum(); }
-
-float ofAppGlutWindow::getFrameRate() { return ofFrameLoop::frameRate(); }
-
-double ofAppGlutWindow::getLastFrameTime() { return ofFrameLoop::lastFrameTime(); }
-
-void ofAppGlutWindow::setFrameRate(float targetRate) { ofFrameLoop::setFrameRate(targetRate); }
-
-ofPoint ofAppGlutWindow::getWindowSize() {
-    return ofPoint(static_cast<float>(windowW), static_cast<float>(windowH), 0.0f);
-}
-
 ofPoint ofAppGlutWindow::getWindowPosition() {
     return ofPoint(static_cast<float>(glutGet(GLUT_WINDOW_X)),
                    static_cast<float>(glutGet(GLUT_WINDOW_Y)), 0.0f);
@@ -344,9 +356,7 @@ ofPoint ofAppGlutWindow::getScreenSize() {
                    static_cast<float>(glutGet(GLUT_SCREEN_HEIGHT)), 0.0f);
 }
 
-void ofAppGlutWindow::enableSetupScreen() { ofFrameLoop::setSetupScreen(true); }
-
-void ofAppGlutWindow::disableSetupScreen() { ofFrameLoop::setSetupScreen(false); }
+void ofAppGlutWindow::setVerticalSync(bool sync) { ofPlatformSetSwapInterval(sync ? 1 : 0); }
 
 // ---- Window operations ----------------------------------------------------------------------
 
@@ -393,26 +403,39 @@ void ofAppGlutWindow::exitApp() {
 void ofAppGlutWindow::resize_cb(int width, int height) {
     clampDeliveredSize(width, height);
     if (modeInTransit != -1 && geometryShows(modeInTransit, width, height)) modeInTransit = -1;
-    windowW = width;
-    windowH = height;
-    ofFrameLoop::resized(width, height);
+    ofInput input;
+    input.kind = ofInputKind::windowResized;
+    input.x = width;
+    input.y = height;
+    ofFrameLoop::deliver(input);
 }
 
 // Escape, after its delivery, ends the program in the frame loop (unless ofSetEscapeQuitsApp
 // turned that off).
-void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) { ofFrameLoop::keyPressed(key); }
+void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
+    ofFrameLoop::deliver(keyInput(ofInputKind::keyPressed, key));
+}
 
-void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) { ofFrameLoop::keyReleased(key); }
+void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
+    ofFrameLoop::deliver(keyInput(ofInputKind::keyReleased, key));
+}
 
-void ofAppGlutWindow::special_key_cb(int key, int, int) { ofFrameLoop::specialKeyPressed(key); }
+void ofAppGlutWindow::special_key_cb(int key, int, int) {
+    ofFrameLoop::deliver(keyInput(ofInputKind::keyPressed, key | OF_SPECIAL_KEY_BASE));
+}
 
-void ofAppGlutWindow::special_key_up_cb(int key, int, int) { ofFrameLoop::specialKeyReleased(key); }
+void ofAppGlutWindow::special_key_up_cb(int key, int, int) {
+    ofFrameLoop::deliver(keyInput(ofInputKind::keyReleased, key | OF_SPECIAL_KEY_BASE));
+}
 
-void ofAppGlutWindow::passive_motion_cb(int x, int y) { ofFrameLoop::mouseMoved(x, y); }
+void ofAppGlutWindow::passive_motion_cb(int x, int y) {
+    ofFrameLoop::deliver(pointerInput(ofInputKind::mouseMoved, x, y));
+}
 
-void ofAppGlutWindow::motion_cb(int x, int y) { ofFrameLoop::mouseDragged(x, y); }
+void ofAppGlutWindow::motion_cb(int x, int y) {
+    ofFrameLoop::deliver(pointerInput(ofInputKind::mouseDragged, x, y));
+}
 
-// GLUT numbers the states as OF_MOUSE_DOWN and OF_MOUSE_UP do.
 void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
-    ofFrameLoop::mouseButton(button, state, x, y);
+    ofFrameLoop::deliver(buttonInput(button, state, x, y));
 }

@@ -7,11 +7,12 @@
 //     }
 //
 // The sketch is deleted when the program ends, after its exit() callback and the exit event,
-// whichever way it ends (Escape, ofExit, a signal, an uncaught exception: see ofExitPath.h).
+// whichever way it ends (Escape, ofExit, a signal, an uncaught exception: see ofExit.h).
 #pragma once
 
 #include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
+#include "ofExit.h"  // ofExit, ofExitCallback, ofSetEscapeQuitsApp
 
 // Stores the window and creates it (or enters game mode). Call before ofRunApp. Settings made
 // before through the conveniences below (frame rate, title, shape, position, full screen) were
@@ -29,29 +30,14 @@ void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMod
 // OF_ERROR line, and it returns.
 void ofRunApp(ofBaseApp* app);
 
-// Ends the program from anywhere in a sketch: the exit sequence (the sketch's exit(), the exit
-// event, its deletion), then exit(status). Escape does the same with status 0. Called from within
-// the exit sequence itself (a sketch's exit()), it does nothing: the program is ending already.
-void ofExit(int status = 0);
-
-// Whether Escape ends the program (true, the default) or is only delivered as a key.
-void ofSetEscapeQuitsApp(bool quits);
-bool ofGetEscapeQuitsApp();
-
 // The window's size in pixels, as cached at creation and on every resize; 0 before a window
 // has been set up.
 int ofGetWidth();
 int ofGetHeight();
 
-// Turns vertical sync of the current GL context on (swap interval 1) or off (0), where the
-// display supports it; otherwise nothing happens.
+// Turns vertical sync of the window on (swap interval 1) or off (0), where the window and the
+// display support it; otherwise (no window yet, a headless window) nothing happens.
 void ofSetVerticalSync(bool sync);
-
-// The exit sequence: the sketch's exit(), the exit event, then the sketch's deletion. It runs
-// once: every way out calls it before the process ends, and ofRunApp also registers it with
-// atexit for a sketch that calls exit() itself; later calls do nothing. An exception from the
-// sketch's exit() or a listener is logged as OF_FATAL_ERROR and the sequence goes on.
-void ofExitCallback();
 
 // ---- Conveniences over the window ----------------------------------------------------------
 // Each forwards to the window given to ofSetupOpenGL. Before that, the setters are kept for the

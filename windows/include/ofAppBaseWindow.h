@@ -1,7 +1,8 @@
 // ofAppBaseWindow: the abstract window interface that the runner drives.
 //
 // Every operation has a harmless default (nothing, or zero), so a window implements only what
-// it supports. ofAppGlutWindow is the implementation this runtime ships.
+// it supports. The windows this runtime ships (ofAppGlutWindow on screen, ofAppEGLWindow without a
+// display) derive from ofAppLoopWindow, which answers the frame loop's part once for both.
 #pragma once
 
 #include <string>
@@ -51,6 +52,10 @@ public:
     // Requests full screen or windowed; the next frame applies it.
     virtual void setFullscreen(bool fullscreen) { (void)fullscreen; }
     virtual void toggleFullscreen() {}
+
+    // Vertical sync: swaps wait for the display's vertical blank (true) or not, where the
+    // window system can switch it.
+    virtual void setVerticalSync(bool sync) { (void)sync; }
 
     // Whether the frame loop sets up the pixel projection before each draw (on by default).
     virtual void enableSetupScreen() {}

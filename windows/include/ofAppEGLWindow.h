@@ -23,9 +23,9 @@
 // (counting from 1) see (n - 1) / rate, and nothing ever sleeps. Frame-rate limiting
 // (setFrameRate) is accepted but has nothing to pace.
 //
-// Input: an input script (OF_INPUT, ofInputPlayer.h) is played frame by frame between the idle
-// pass and the frame it names, through the same delivery as the GLUT window's callbacks, so a
-// sketch cannot tell it from real input. A scripted resize changes the size the sketch and the
+// Input: an input callback (the runner plays the OF_INPUT script through it) is called frame by
+// frame between the idle pass and the frame, and delivers into the frame loop as the GLUT
+// window's callbacks do, so a sketch cannot tell it from real input. A scripted resize changes the size the sketch and the
 // queries see while the drawing surface and the saved frames keep theirs; Escape ends the render
 // as it ends a sketch on screen (unless ofSetEscapeQuitsApp(false)), with the frames so far kept.
 //
@@ -39,7 +39,7 @@
 
 #include <string>
 
-#include "ofAppBaseWindow.h"
+#include "ofAppLoopWindow.h"
 
 // The outcome of opening the off-screen surface.
 enum class ofEGLOpenResult {
@@ -48,7 +48,7 @@ enum class ofEGLOpenResult {
     NoDisplay,  // no EGL display, config, surface or context could be had
 };
 
-class ofAppEGLWindow : public ofAppBaseWindow {
+class ofAppEGLWindow : public ofAppLoopWindow {
 public:
     // Called with each finished frame's number (1, 2, ...) while its pixels are still in the
     // buffer and the clock still reads the frame's time; for saving it.
@@ -56,6 +56,10 @@ public:
     // Called once when the render ends (frame limit or interrupt), before the exit path; false
     // (an output that failed) makes the exit status 1.
     using EndCallback = bool (*)();
+    // Called before each frame is drawn, after its idle pass, with the number of the frame about
+    // to be drawn (1, 2, ...): where a window system would deliver input, so an input source
+    // (an input script) delivers it here.
+    using InputCallback = void (*)(int frame);
 
     ofAppEGLWindow();
     ~ofAppEGLWindow() override;
@@ -70,6 +74,7 @@ public:
     double getVirtualFrameRate();
     void setFrameCallback(FrameCallback callback);
     void setEndCallback(EndCallback callback);
+    void setInputCallback(InputCallback callback);
 
     // Opens the EGL display and a width x height pbuffer with a current context, and applies
     // the graphic defaults. On failure returns why, with a line for the user in error.
@@ -95,22 +100,13 @@ public:
     static void startApp(ofBaseApp* app);
     // The idle pass: update and its event; never waits.
     static void idle();
-    // One frame: first the scripted input due by it (if any), then the frame loop's display
-    // pass, whose swap hands the frame to the frame callback and advances virtual time by one
-    // frame.
+    // One frame: first the input callback (if any), then the frame loop's display pass, whose
+    // swap hands the frame to the frame callback and advances virtual time by one frame.
     static void display();
 
-    int getFrameNum() override;
-    float getFrameRate() override;
-    double getLastFrameTime() override;
-    void setFrameRate(float targetRate) override;
-
-    ofPoint getWindowSize() override;
+    // Frame statistics, the frame rate and the size: the frame loop's (ofAppLoopWindow.h).
     ofPoint getWindowPosition() override;
     ofPoint getScreenSize() override;
-
-    void enableSetupScreen() override;
-    void disableSetupScreen() override;
 
     // ---- Window operations (see above) ----
     int getWindowMode() override;

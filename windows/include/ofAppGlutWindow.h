@@ -10,9 +10,12 @@
 // glutSwapBuffers as its swap. Input callbacks store the window's size, then hand over to the
 // frame loop's delivery; Escape then ends the program.
 //
-// GLUT calls each callback through ofCallGuarded (ofExitPath.h): an exception escaping the
-// sketch or a listener ends the program cleanly, with one OF_FATAL_ERROR line naming the
-// callback, instead of unwinding through GLUT. A harness calling a callback gets the exception.
+// Each input callback maps GLUT's codes into the frame loop's input record (special keys become
+// OF_SPECIAL_KEY_BASE | GLUT's code, the pointer position of key callbacks is dropped). GLUT
+// calls each one guarded: an exception escaping the sketch or a listener ends the program
+// cleanly, with one OF_FATAL_ERROR line naming the callback, instead of unwinding through GLUT.
+// A harness calling a callback gets the exception. A lost connection to the X server ends the
+// program through the exit path (status 1).
 //
 // Window sizes stay within what the display allows: the screen, X's limit of 32767 and GL's
 // GL_MAX_VIEWPORT_DIMS, and at least 2 pixels a side. A size asked at creation or through
@@ -27,9 +30,9 @@
 
 #include <string>
 
-#include "ofAppBaseWindow.h"
+#include "ofAppLoopWindow.h"
 
-class ofAppGlutWindow : public ofAppBaseWindow {
+class ofAppGlutWindow : public ofAppLoopWindow {
 public:
     ofAppGlutWindow();
     ~ofAppGlutWindow() override;
@@ -44,21 +47,11 @@ public:
     // glutMainLoopEvent(), starts the sketch with this instead of runAppViaInfiniteLoop.
     static void startApp(ofBaseApp* app);
 
-    int getFrameNum() override;
-    float getFrameRate() override;
-    double getLastFrameTime() override;
-    // Any finite rate other than 0 turns limiting on with a period of 1000 / rate ms
-    // (truncated) and restarts the smoothed rate from it; 0, NaN and the infinities turn
-    // limiting off.
-    void setFrameRate(float targetRate) override;
-
-    // The size cached at creation and on every resize: no window-system query.
-    ofPoint getWindowSize() override;
+    // Frame statistics, the frame rate and the size: the frame loop's (ofAppLoopWindow.h).
     ofPoint getWindowPosition() override;
     ofPoint getScreenSize() override;
-
-    void enableSetupScreen() override;
-    void disableSetupScreen() override;
+    // Through whichever GLX swap-control extension the display offers; nothing without one.
+    void setVerticalSync(bool sync) override;
 
     // ---- Window operations ----
     int getWindowMode() override;

@@ -1,0 +1,117 @@
+#include "ofRenderSession.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "ofMath.h"
+
+// ---- State ----------------------------------------------------------------------------------
+// One render per process, as there is one headless window.
+
+namespace {
+
+// clang-format off
+ofRenderSessionSettings settings;  // what this render makes
+ofAppEGLWindow* window = nullptr;  // the window it renders in
+bool bOutput = false;              // frames go to PNGs or a video
+bool bRenderEnded = false;         // the summary has been written
+bool bProgress = false;            // standard error is a terminal: keep a progress line
+timespec renderStart{};            // wall clock at the start of the render (monotonic)
+timespec lastProgress{};
+int framesDone = 0;
+// clang-format on
+
+double secondsSince(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec - start.tv_sec) +
+           static_cast<double>(now.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
+void showProgress(int frame) {
+    if (!bProgress || settings.frames <= 0) return;
+    // A few times a second is plenty for a human, and keeps the terminal out of the frame time.
+    if (frame != settings.frames && secondsSince(lastProgress) < 0.2) return;
+    clock_gettime(CLOCK_MONOTONIC, &lastProgress);
+    const double elapsed = secondsSince(renderStart);
+    const double rate = elapsed > 0.0 ? frame / elapsed : 0.0;
+    const double left = rate > 0.0 ? (settings.frames - frame) / rate : 0.0;
+    fprintf(stderr, "\rrender: frame %d of %d, %.1f fps, %.0f s left\033[K", frame, settings.frames,
+            rate, left);
+}
+
+void onFrame(int frame) {
+    if (bOutput) ofRenderOutputFrame(frame);
+    framesDone = frame;
+    showProgress(frame);
+}
+
+// Completes the output and writes the summary, once: at the end of the render, or at exit
+// when the sketch ends the program itself. False when a frame could not be written.
+bool finishRender() {
+    if (bRenderEnded) return true;
+    bRenderEnded = true;
+    // A program that opened the headless window but never rendered has nothing to report.
+    if (framesDone == 0 && !bOutput) return true;
+    std::string error;
+    const bool written = ofRenderOutputEnd(error);
+    const double seconds = secondsSince(renderStart);
+    std::string where;
+    if (!settings.output.video.empty()) where = ", video " + settings.output.video;
+    if (!settings.output.folder.empty()) {
+        where =
+            ", " + std::to_string(ofRenderOutputFramesWritten()) + " PNGs in " + settings.output.folder;
+    }
+    fprintf(stderr, "%srender: %d frames of %dx%d in %.2f s (%.1f fps)%s\n",
+            bProgress ? "\r\033[K" : "", framesDone,
+            ofTruncateToInt(window->getWindowSize().x),
+            ofTruncateToInt(window->getWindowSize().y), seconds,
+            seconds > 0.0 ? framesDone / seconds : 0.0, where.c_str());
+    if (!written) fprintf(stderr, "render: %s\n", error.c_str());
+    return written;
+}
+
+bool onEnd() { return finishRender(); }
+
+void finishAtExit() {
+    // The exit status is already decided here; a failed write has printed its line.
+    finishRender();
+}
+
+// An exception nobody caught: the frames drawn so far are still written before the process
+// goes down the way it would have.
+std::terminate_handler previousTerminate;
+void finishOnTerminate() {
+    finishRender();
+    previousTerminate();
+}
+
+}  // namespace
+
+// ---- Session --------------------------------------------------------------------------------
+
+bool ofBeginRenderSession(ofAppEGLWindow& headless, const ofRenderSessionSettings& asked,
+                          std::string& error) {
+    settings = asked;
+    window = &headless;
+    bOutput = !settings.output.folder.empty() || !settings.output.video.empty();
+    window->setFrameCallback(onFrame);
+    window->setEndCallback(onEnd);
+    bProgress = isatty(STDERR_FILENO) && settings.frames > 0;
+    clock_gettime(CLOCK_MONOTONIC, &renderStart);
+    if (bOutput) {
+        settings.output.width = ofTruncateToInt(window->getWindowSize().x);
+        settings.output.height = ofTruncateToInt(window->getWindowSize().y);
+        settings.output.framesPerSecond = window->getVirtualFrameRate();
+        if (!ofRenderOutputBegin(settings.output, error)) return false;
+    }
+    // Runs after ofExitCallback (registered later) when the sketch ends the program itself,
+    // so the frames queued so far are still written.
+    atexit(finishAtExit);
+    previousTerminate = std::set_terminate(finishOnTerminate);
+    return true;
+}

@@ -1,0 +1,31 @@
+// ofRenderSession: one render of the headless window, from its first frame to its summary.
+//
+// The run options describe a render (OF_FRAMES, OF_OUT, OF_VIDEO ...); the session carries it
+// out on the window's frame and end callbacks: each finished frame goes to the render output
+// (ofRenderOutput.h), a progress line (frames done of N, frames per second, time left) is kept
+// on standard error when that is a terminal and the frame count is known, and one summary line
+// is written at the end:
+//
+//     render: 300 frames of 1024x768 in 4.12 s (72.8 fps), 300 PNGs in frames
+//
+// The end comes once, whichever way the render ends: the frame limit or a signal (the window's
+// end callback), the sketch ending the program itself (an exit handler), or an exception that
+// nobody caught (the terminate handler); each time every frame queued so far is written first.
+#pragma once
+
+#include <string>
+
+#include "ofAppEGLWindow.h"
+#include "ofRenderOutput.h"
+
+struct ofRenderSessionSettings {
+    int frames = 0;                 // frames the render has, for the progress line; 0: not known
+    ofRenderOutputSettings output;  // where frames go; no folder and no video: only drawn.
+                                    // The session fills in the size and the rate from the window.
+};
+
+// Starts the session on an open headless window: takes its frame and end callbacks, starts the
+// output and installs the exit and terminate handlers that finish it. False, with a line for the
+// user in error, when the output cannot start; nothing is left running then.
+bool ofBeginRenderSession(ofAppEGLWindow& window, const ofRenderSessionSettings& settings,
+                          std::string& error);
