@@ -1,7 +1,8 @@
 // ofExitPath: every way out of a sketch goes through one exit sequence, run exactly once.
 //
 // The exit sequence is ofExitCallback (ofExit.h): the sketch's exit(), the exit event, the
-// sketch's deletion. The sketch is owned here from ofRunApp on (ofAdoptSketch). It runs explicitly, before the process ends, on each of these ways out:
+// sketch's deletion. The sketch is owned here from ofRunApp on (ofAdoptSketch). It runs explicitly,
+// before the process ends, on each of these ways out:
 //
 //     Escape, ofExit(status)        the sequence, then exit(status)
 //     SIGINT, SIGTERM, SIGHUP       a flag; the next idle pass (at once if the frame loop is

@@ -23,25 +23,28 @@
 
 namespace {
 
-// clang-format off
-float timeThen;                 // elapsed seconds at the end of the previous frame
-float timeNow;                  // elapsed seconds at the end of the latest frame
-float fps;                      // rate of the latest measured frame
-float frameRate;                // smoothed rate, what frameRate() returns
-double lastFrameTime;           // duration of the latest frame in seconds
-int nFrameCount;                // frames completed; mouse input waits for the first
-int nFramesSinceWindowResized;  // swaps since the last resize (or window initialisation)
-bool bEnableSetupScreen;        // set up the pixel projection before each draw
-bool bFrameRateSet;             // frame-rate limiting is on
-int millisForFrame;             // target frame period in ms
-int prevMillis;                 // elapsed ms at the end of the previous idle pass
-int diffMillis;                 // ms between the previous and the current idle pass
-int buttonInUse;                // button of the latest button change
-ofBaseApp* ofAppPtr;            // the sketch; may be null
-int windowW;                    // the window's size as last handed in; kept across windows
-int windowH;
-bool bEscapeQuitsApp = true;    // Escape ends the program after its key callback and event
-// clang-format on
+struct LoopState {
+    float timeThen = 0.0f;              // elapsed seconds at the end of the previous frame
+    float timeNow = 0.0f;               // elapsed seconds at the end of the latest frame
+    float fps = 60.0f;                  // rate of the latest measured frame
+    float frameRate = 60.0f;            // smoothed rate, what frameRate() returns
+    double lastFrameTime = 0.0;         // duration of the latest frame in seconds
+    int nFrameCount = 0;                // frames completed; mouse input waits for the first
+    int nFramesSinceWindowResized = 0;  // swaps since the last resize (or window initialisation)
+    bool bEnableSetupScreen = true;     // set up the pixel projection before each draw
+    bool bFrameRateSet = false;         // frame-rate limiting is on
+    int millisForFrame = 0;             // target frame period in ms
+    int prevMillis = 0;                 // elapsed ms at the end of the previous idle pass
+    int diffMillis = 0;                 // ms between the previous and the current idle pass
+    int buttonInUse = 0;                // button of the latest button change
+};
+LoopState loop;  // reset() starts it anew for each window
+
+// What outlives a window: the sketch attached by start(), the size last handed in, Escape.
+ofBaseApp* ofAppPtr = nullptr;  // the sketch; may be null
+int windowW = 0;
+int windowH = 0;
+bool bEscapeQuitsApp = true;  // Escape ends the program after its key callback and event
 
 // Longest wait of an idle pass before the loop looks at input and exit requests again.
 constexpr int64_t kWaitSliceMicros = int64_t{100} * 1000;
@@ -56,10 +59,10 @@ void clearWindow(const float* colour) {
 // behaviour.
 int64_t microsLeftOfFramePeriod() {
     const int32_t now = ofGetElapsedTimeMillis();
-    diffMillis =
-        static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(prevMillis));
-    if (diffMillis > millisForFrame) return -1;
-    return (static_cast<int64_t>(millisForFrame) - diffMillis) * 1000;
+    loop.diffMillis =
+        static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(loop.prevMillis));
+    if (loop.diffMillis > loop.millisForFrame) return -1;
+    return (static_cast<int64_t>(loop.millisForFrame) - loop.diffMillis) * 1000;
 }
 
 // A key press or release: the sketch first, then the hub with the kind's own record.
@@ -99,16 +102,16 @@ bool glOutOfMemory() {
 
 void updateFrameStatistics() {
     const float t = ofGetElapsedTimef();
-    timeNow = t;
-    const double frameTime = static_cast<double>(t - timeThen);  // float difference, widened
+    loop.timeNow = t;
+    const double frameTime = static_cast<double>(t - loop.timeThen);  // float difference, widened
     // Two frames within one clock millisecond measure 0: keep the rates as they were.
     if (frameTime > 0.00001) {
-        fps = static_cast<float>(1.0 / frameTime);
-        frameRate = 0.9f * frameRate + 0.1f * fps;
+        loop.fps = static_cast<float>(1.0 / frameTime);
+        loop.frameRate = 0.9f * loop.frameRate + 0.1f * loop.fps;
     }
-    lastFrameTime = frameTime;
-    timeThen = t;
-    ++nFrameCount;
+    loop.lastFrameTime = frameTime;
+    loop.timeThen = t;
+    ++loop.nFrameCount;
 }
 
 }  // namespace
@@ -116,19 +119,7 @@ void updateFrameStatistics() {
 // ---- Life cycle -----------------------------------------------------------------------------
 
 void ofFrameLoop::reset() {
-    timeThen = 0.0f;
-    timeNow = 0.0f;
-    fps = 60.0f;
-    ::frameRate = 60.0f;
-    ::lastFrameTime = 0.0;
-    nFrameCount = 0;
-    nFramesSinceWindowResized = 0;
-    bEnableSetupScreen = true;
-    bFrameRateSet = false;
-    millisForFrame = 0;
-    prevMillis = 0;
-    diffMillis = 0;
-    buttonInUse = 0;
+    loop = LoopState();
     ofClearInputState();
 }
 
@@ -146,7 +137,7 @@ void ofFrameLoop::start(ofBaseApp* app) {
 
 ofBaseApp* ofFrameLoop::app() { return ofAppPtr; }
 
-void ofFrameLoop::windowInitialized() { nFramesSinceWindowResized = 0; }
+void ofFrameLoop::windowInitialized() { loop.nFramesSinceWindowResized = 0; }
 
 // ---- Passes ---------------------------------------------------------------------------------
 
@@ -154,7 +145,7 @@ bool ofFrameLoop::idle(Wait wait) {
     static ofEventArgs voidEventArgs;
     ofHandlePendingExitSignal();
     // Before the first frame there is no previous pass to measure from.
-    if (nFrameCount != 0 && bFrameRateSet && wait) {
+    if (loop.nFrameCount != 0 && loop.bFrameRateSet && wait) {
         const int64_t micros = microsLeftOfFramePeriod();
         if (micros > kWaitSliceMicros) {
             // A long wait goes a slice at a time, the window taking in input between slices.
@@ -165,7 +156,7 @@ bool ofFrameLoop::idle(Wait wait) {
         if (micros >= 0) wait(static_cast<uint32_t>(micros));
         ofHandlePendingExitSignal();
     }
-    prevMillis = ofGetElapsedTimeMillis();  // read again, after the wait
+    loop.prevMillis = ofGetElapsedTimeMillis();  // read again, after the wait
 
     if (ofAppPtr) ofAppPtr->update();
     ofEvents.update.notify(nullptr, voidEventArgs);
@@ -180,16 +171,16 @@ void ofFrameLoop::display(Swap swap) {
     const bool bClearAuto = ofbClearBg();
     // The first three frames are always cleared, so a sketch that keeps its drawing starts on
     // the background rather than on whatever the new buffers held.
-    if (bClearAuto || nFrameCount <= 2) clearWindow(bgPtr);
+    if (bClearAuto || loop.nFrameCount <= 2) clearWindow(bgPtr);
 
-    if (bEnableSetupScreen) ofSetupScreen();
+    if (loop.bEnableSetupScreen) ofSetupScreen();
 
     if (ofAppPtr) ofAppPtr->draw();
     ofEvents.draw.notify(nullptr, voidEventArgs);
 
     // Without automatic clearing, the frames just after a resize show only the background: what
     // was drawn before the resize no longer lines up with the window.
-    if (!bClearAuto && nFramesSinceWindowResized <= 2) clearWindow(bgPtr);
+    if (!bClearAuto && loop.nFramesSinceWindowResized <= 2) clearWindow(bgPtr);
 
     // A drawable GL could not allocate crashes the swap: end before it, drawing no more.
     if (glOutOfMemory()) {
@@ -199,33 +190,33 @@ void ofFrameLoop::display(Swap swap) {
         ofExitWithoutShutdown(1);
     }
     if (swap) swap();
-    ++nFramesSinceWindowResized;
+    ++loop.nFramesSinceWindowResized;
     updateFrameStatistics();
 }
 
 // ---- Statistics and settings ----------------------------------------------------------------
 
-int ofFrameLoop::frameNum() { return nFrameCount; }
+int ofFrameLoop::frameNum() { return loop.nFrameCount; }
 
-float ofFrameLoop::frameRate() { return ::frameRate; }
+float ofFrameLoop::frameRate() { return loop.frameRate; }
 
-double ofFrameLoop::lastFrameTime() { return ::lastFrameTime; }
+double ofFrameLoop::lastFrameTime() { return loop.lastFrameTime; }
 
 void ofFrameLoop::setFrameRate(float targetRate) {
     // NaN and the infinities mean no limit, as 0 does: no period or rate is ever made of them.
     if (targetRate == 0.0f || !std::isfinite(targetRate)) {
-        bFrameRateSet = false;
+        loop.bFrameRateSet = false;
         return;
     }
-    bFrameRateSet = true;
+    loop.bFrameRateSet = true;
     // Single precision, truncated: 60 gives 16 ms, anything above 1000 gives 0. A negative rate
     // gives a negative period, so the idle pass never waits.
     const float period = 1.0f / targetRate * 1000.0f;
-    millisForFrame = ofTruncateToInt(period);
-    ::frameRate = targetRate;
+    loop.millisForFrame = ofTruncateToInt(period);
+    loop.frameRate = targetRate;
 }
 
-void ofFrameLoop::setSetupScreen(bool enabled) { bEnableSetupScreen = enabled; }
+void ofFrameLoop::setSetupScreen(bool enabled) { loop.bEnableSetupScreen = enabled; }
 
 // ---- Size and input -------------------------------------------------------------------------
 
@@ -248,7 +239,7 @@ void resize(int width, int height) {
     resizeEventArgs.width = width;
     resizeEventArgs.height = height;
     ofEvents.windowResized.notify(nullptr, resizeEventArgs);
-    nFramesSinceWindowResized = 0;
+    loop.nFramesSinceWindowResized = 0;
 }
 
 void pressKey(int key) {
@@ -271,10 +262,10 @@ void moveMouse(int x, int y) {
 void dragMouse(int x, int y) {
     static ofMouseEventArgs mouseEventArgs;
     movePointer(x, y);
-    if (ofAppPtr) ofAppPtr->mouseDragged(x, y, buttonInUse);
+    if (ofAppPtr) ofAppPtr->mouseDragged(x, y, loop.buttonInUse);
     mouseEventArgs.x = x;
     mouseEventArgs.y = y;
-    mouseEventArgs.button = buttonInUse;
+    mouseEventArgs.button = loop.buttonInUse;
     ofEvents.mouseDragged.notify(nullptr, mouseEventArgs);
 }
 
@@ -301,7 +292,7 @@ void changeButton(const ofInput& input) {
         mouseEventArgs.button = button;
         ofEvents.mouseReleased.notify(nullptr, mouseEventArgs);
     }
-    buttonInUse = button;
+    loop.buttonInUse = button;
 }
 
 // The sketch callback an input leads to, as an uncaught exception's report names it.
@@ -342,7 +333,7 @@ void ofFrameLoop::deliver(const ofInput& input) {
         default:
             break;
     }
-    if (nFrameCount <= 0) return;  // no mouse input before the first frame
+    if (loop.nFrameCount <= 0) return;  // no mouse input before the first frame
     switch (input.kind) {
         case ofInputKind::mouseMoved:
             moveMouse(input.x, input.y);

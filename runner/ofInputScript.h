@@ -1,6 +1,6 @@
 // ofInputScript: input at frame numbers, as text. A sketch test plays a script into a headless
-// run (OF_INPUT=FILE); a live run on the GLUT window writes one (OF_RECORD_INPUT=FILE, ofInputRecorder.h), so an
-// author plays with a sketch once and turns that into a test.
+// run (OF_INPUT=FILE); a live run on the GLUT window writes one (OF_RECORD_INPUT=FILE,
+// ofInputRecorder.h), so an author plays with a sketch once and turns that into a test.
 //
 // The format: one event a line, fields separated by spaces or tabs; '#' starts a comment that
 // runs to the end of the line; blank lines are skipped.

@@ -63,12 +63,11 @@ bool finishRender() {
     std::string where;
     if (!settings.output.video.empty()) where = ", video " + settings.output.video;
     if (!settings.output.folder.empty()) {
-        where =
-            ", " + std::to_string(ofRenderOutputFramesWritten()) + " PNGs in " + settings.output.folder;
+        where = ", " + std::to_string(ofRenderOutputFramesWritten()) + " PNGs in " +
+                settings.output.folder;
     }
     fprintf(stderr, "%srender: %d frames of %dx%d in %.2f s (%.1f fps)%s\n",
-            bProgress ? "\r\033[K" : "", framesDone,
-            ofTruncateToInt(window->getWindowSize().x),
+            bProgress ? "\r\033[K" : "", framesDone, ofTruncateToInt(window->getWindowSize().x),
             ofTruncateToInt(window->getWindowSize().y), seconds,
             seconds > 0.0 ? framesDone / seconds : 0.0, where.c_str());
     if (!written) fprintf(stderr, "render: %s\n", error.c_str());

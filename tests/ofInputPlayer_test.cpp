@@ -79,9 +79,9 @@ TEST(InputPlayer, EachEventBecomesTheRecordOfItsKind) {
     ofPlayInput(2, logging);
     // Keys arrive in the sketch's codes: special keys with OF_SPECIAL_KEY_BASE (256) added.
     const std::vector<std::string> wanted = {
-        "resized 800 600",   "keyPressed 97",  "moved 10 20",     "keyReleased 27",
-        "pressed 11 21 2",   "dragged 12 22",  "released 12 22 2", "keyPressed 257",
-        "keyReleased 364",   "keyPressed 200",
+        "resized 800 600", "keyPressed 97",  "moved 10 20",      "keyReleased 27",
+        "pressed 11 21 2", "dragged 12 22",  "released 12 22 2", "keyPressed 257",
+        "keyReleased 364", "keyPressed 200",
     };
     EXPECT_EQ(calls, wanted);
     EXPECT_FALSE(ofInputScriptPending());

@@ -1,8 +1,8 @@
 // The input script format: what a well-formed script says, each kind of malformed line with its
 // line-numbered error, writing and reading back every key and event, and the recorder listening
 // on the hub of a window whose frame count the test sets.
-#include "ofInputRecorder.h"
 #include "ofInputScript.h"
+#include "ofInputRecorder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -21,19 +21,23 @@
 
 namespace {
 
-// clang-format off
-EGLDisplay eglDisplay = EGL_NO_DISPLAY;  // the initialised display, once open() succeeded
+// The display, surface and context, once open() succeeded; they last the process.
+EGLDisplay eglDisplay = EGL_NO_DISPLAY;  // the initialised display
 EGLSurface eglSurface = EGL_NO_SURFACE;  // the pbuffer drawn into
 EGLContext eglContext = EGL_NO_CONTEXT;  // compatibility profile, current on the main thread
-int surfaceW;                            // pbuffer size in pixels; scripted resizes keep it
-int surfaceH;
-int windowMode;                          // the mode asked for; the size never changes with it
-int frameLimit;                          // frames to render, 0 for no limit
-double virtualFrameRate;                 // frames per second of virtual time
-ofAppEGLWindow::FrameCallback onFrame;   // hands each finished frame on (saving it)
-ofAppEGLWindow::EndCallback onEnd;       // finishes the output before the exit path
-ofAppEGLWindow::InputCallback onInput;   // delivers the input due before a frame
-// clang-format on
+int surfaceW = 0;                        // pbuffer size in pixels; scripted resizes keep it
+int surfaceH = 0;
+
+// The settings of a render; a new window starts from these.
+struct RenderSettings {
+    int windowMode = OF_WINDOWED;                     // the mode asked for; the size keeps
+    int frameLimit = 0;                               // frames to render, 0 for no limit
+    double virtualFrameRate = 60.0;                   // frames per second of virtual time
+    ofAppEGLWindow::FrameCallback onFrame = nullptr;  // hands each finished frame on (saving it)
+    ofAppEGLWindow::EndCallback onEnd = nullptr;      // finishes the output before the exit path
+    ofAppEGLWindow::InputCallback onInput = nullptr;  // delivers the input due before a frame
+};
+RenderSettings render;
 
 // ---- Opening the display --------------------------------------------------------------------
 
@@ -153,7 +157,7 @@ ofEGLOpenResult openOn(EGLDisplay candidate, int width, int height, std::string&
 // renderer as a swap would: without it a software renderer may drop a frame that nothing reads
 // when the next one clears, and a render would time frames that were never drawn.
 void finishFrame() {
-    if (onFrame) onFrame(ofFrameLoop::frameNum() + 1);
+    if (render.onFrame) render.onFrame(ofFrameLoop::frameNum() + 1);
     glFlush();
     ofAdvanceVirtualTime();
 }
@@ -161,7 +165,7 @@ void finishFrame() {
 // The end of a render: the output is completed first, so every frame drawn is kept, then the
 // normal exit path (the sketch's exit, the exit event, its deletion).
 [[noreturn]] void endRender(int status) {
-    const bool completed = onEnd ? onEnd() : true;
+    const bool completed = render.onEnd ? render.onEnd() : true;
     ofExit(completed ? status : 1);
     std::exit(completed ? status : 1);  // ofExit returns only from within the exit sequence
 }
@@ -170,30 +174,23 @@ void finishFrame() {
 
 // ---- Construction and settings --------------------------------------------------------------
 
-ofAppEGLWindow::ofAppEGLWindow() {
-    windowMode = OF_WINDOWED;
-    frameLimit = 0;
-    virtualFrameRate = 60.0;
-    onFrame = nullptr;
-    onEnd = nullptr;
-    onInput = nullptr;
-}
+ofAppEGLWindow::ofAppEGLWindow() { render = RenderSettings(); }
 
 ofAppEGLWindow::~ofAppEGLWindow() {}
 
-void ofAppEGLWindow::setFrameLimit(int frames) { frameLimit = frames > 0 ? frames : 0; }
+void ofAppEGLWindow::setFrameLimit(int frames) { render.frameLimit = frames > 0 ? frames : 0; }
 
 void ofAppEGLWindow::setVirtualFrameRate(double framesPerSecond) {
-    if (framesPerSecond > 0.0 && framesPerSecond < 1e9) virtualFrameRate = framesPerSecond;
+    if (framesPerSecond > 0.0 && framesPerSecond < 1e9) render.virtualFrameRate = framesPerSecond;
 }
 
-double ofAppEGLWindow::getVirtualFrameRate() { return virtualFrameRate; }
+double ofAppEGLWindow::getVirtualFrameRate() { return render.virtualFrameRate; }
 
-void ofAppEGLWindow::setFrameCallback(FrameCallback callback) { onFrame = callback; }
+void ofAppEGLWindow::setFrameCallback(FrameCallback callback) { render.onFrame = callback; }
 
-void ofAppEGLWindow::setEndCallback(EndCallback callback) { onEnd = callback; }
+void ofAppEGLWindow::setEndCallback(EndCallback callback) { render.onEnd = callback; }
 
-void ofAppEGLWindow::setInputCallback(InputCallback callback) { onInput = callback; }
+void ofAppEGLWindow::setInputCallback(InputCallback callback) { render.onInput = callback; }
 
 ofEGLOpenResult ofAppEGLWindow::open(int width, int height, std::string& error) {
     if (eglDisplay != EGL_NO_DISPLAY) {
@@ -234,13 +231,13 @@ void ofAppEGLWindow::setupOpenGL(int width, int height, int screenMode) {
         fprintf(stderr, "headless window: %s\n", error.c_str());
         std::exit(result == ofEGLOpenResult::BadSize ? 2 : 1);
     }
-    windowMode = screenMode;
+    render.windowMode = screenMode;
 }
 
 void ofAppEGLWindow::initializeWindow() {
     ofFrameLoop::windowInitialized();
     // From here the runner restarts the counter, at frame 0 of virtual time.
-    ofSetVirtualTime(virtualFrameRate);
+    ofSetVirtualTime(render.virtualFrameRate);
 }
 
 void ofAppEGLWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
@@ -255,7 +252,7 @@ void ofAppEGLWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
         if (ofFrameLoop::frameNum() > 0) ofCallGuarded("update", idle);
         ofCallGuarded("draw", display);
         if (const int signalNumber = ofPendingExitSignal()) endRender(128 + signalNumber);
-        if (frameLimit > 0 && ofFrameLoop::frameNum() >= frameLimit) endRender(0);
+        if (render.frameLimit > 0 && ofFrameLoop::frameNum() >= render.frameLimit) endRender(0);
     }
 }
 
@@ -272,7 +269,7 @@ void ofAppEGLWindow::idle() { ofFrameLoop::idle(nullptr); }
 
 void ofAppEGLWindow::display() {
     // Before the frame and after its idle pass, where GLUT delivers window-system input.
-    if (onInput) onInput(ofFrameLoop::frameNum() + 1);
+    if (render.onInput) render.onInput(ofFrameLoop::frameNum() + 1);
     ofFrameLoop::display(finishFrame);
 }
 
@@ -282,16 +279,16 @@ ofPoint ofAppEGLWindow::getScreenSize() { return getWindowSize(); }
 
 // ---- Window operations ----------------------------------------------------------------------
 
-int ofAppEGLWindow::getWindowMode() { return windowMode; }
+int ofAppEGLWindow::getWindowMode() { return render.windowMode; }
 
 void ofAppEGLWindow::setFullscreen(bool fullscreen) {
-    if (windowMode == OF_GAME_SCREEN) return;
-    windowMode = fullscreen ? OF_FULL_SCREEN : OF_WINDOWED;
+    if (render.windowMode == OF_GAME_SCREEN) return;
+    render.windowMode = fullscreen ? OF_FULL_SCREEN : OF_WINDOWED;
 }
 
 void ofAppEGLWindow::toggleFullscreen() {
-    if (windowMode == OF_GAME_SCREEN) return;
-    windowMode = windowMode == OF_WINDOWED ? OF_FULL_SCREEN : OF_WINDOWED;
+    if (render.windowMode == OF_GAME_SCREEN) return;
+    render.windowMode = render.windowMode == OF_WINDOWED ? OF_FULL_SCREEN : OF_WINDOWED;
 }
 
 void ofAppEGLWindow::setWindowShape(int, int) {}

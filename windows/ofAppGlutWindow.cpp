@@ -24,20 +24,21 @@
 
 namespace {
 
-// clang-format off
-int windowMode;                 // OF_WINDOWED, OF_FULL_SCREEN or OF_GAME_SCREEN
-bool bNewScreenMode;            // a mode change waits for the next frame
-int requestedWidth;             // size to restore when leaving full screen
-int requestedHeight;
-int nonFullScreenX;             // position to restore when leaving full screen
-int nonFullScreenY;
-bool bLeavingFullScreen;        // GLUT is leaving full screen; the windowed shape comes next
-int modeInTransit;              // the mode being entered until the geometry shows it; -1: none
-int transitStartMillis;         // elapsed ms when that transition began
-int transitFrames;              // frames since it began
-int maxWindowWidth;             // the largest window the display and GL allow; 0: not known
-int maxWindowHeight;
-// clang-format on
+struct GlutWindowState {
+    int windowMode = OF_WINDOWED;  // OF_WINDOWED, OF_FULL_SCREEN or OF_GAME_SCREEN
+    bool bNewScreenMode = true;    // a mode change waits for the next frame
+    int requestedWidth = 0;        // size to restore when leaving full screen
+    int requestedHeight = 0;
+    int nonFullScreenX = -1;  // position to restore when leaving full screen
+    int nonFullScreenY = -1;
+    bool bLeavingFullScreen = false;  // GLUT is leaving full screen; the windowed shape comes next
+    int modeInTransit = -1;      // the mode being entered until the geometry shows it; -1: none
+    int transitStartMillis = 0;  // elapsed ms when that transition began
+    int transitFrames = 0;       // frames since it began
+    int maxWindowWidth = 0;      // the largest window the display and GL allow; 0: not known
+    int maxWindowHeight = 0;
+};
+GlutWindowState state;
 
 // X keeps window sizes in 16 bits and the server refuses anything above this.
 constexpr int kXMaxWindowSide = 32767;
@@ -64,8 +65,10 @@ void setProgramName() {
 void limitToScreen() {
     const int screenWidth = glutGet(GLUT_SCREEN_WIDTH);
     const int screenHeight = glutGet(GLUT_SCREEN_HEIGHT);
-    maxWindowWidth = screenWidth > 0 ? std::min(screenWidth, kXMaxWindowSide) : kXMaxWindowSide;
-    maxWindowHeight = screenHeight > 0 ? std::min(screenHeight, kXMaxWindowSide) : kXMaxWindowSide;
+    state.maxWindowWidth =
+        screenWidth > 0 ? std::min(screenWidth, kXMaxWindowSide) : kXMaxWindowSide;
+    state.maxWindowHeight =
+        screenHeight > 0 ? std::min(screenHeight, kXMaxWindowSide) : kXMaxWindowSide;
 }
 
 // The GL part, once a context exists: a drawable larger than the viewport can address is one GL
@@ -73,8 +76,10 @@ void limitToScreen() {
 void limitToViewport() {
     GLint dims[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
-    if (dims[0] > 0) maxWindowWidth = std::min(maxWindowWidth, static_cast<int>(dims[0]));
-    if (dims[1] > 0) maxWindowHeight = std::min(maxWindowHeight, static_cast<int>(dims[1]));
+    if (dims[0] > 0)
+        state.maxWindowWidth = std::min(state.maxWindowWidth, static_cast<int>(dims[0]));
+    if (dims[1] > 0)
+        state.maxWindowHeight = std::min(state.maxWindowHeight, static_cast<int>(dims[1]));
 }
 
 int clampSide(int side, int largest) {
@@ -86,8 +91,8 @@ int clampSide(int side, int largest) {
 void clampRequestedSize(const char* who, int& width, int& height) {
     const int askedWidth = width;
     const int askedHeight = height;
-    width = clampSide(width, maxWindowWidth);
-    height = clampSide(height, maxWindowHeight);
+    width = clampSide(width, state.maxWindowWidth);
+    height = clampSide(height, state.maxWindowHeight);
     if (width != askedWidth || height != askedHeight) {
         ofLog(OF_WARNING, "%s: a window of %dx%d is beyond what this display allows; it is %dx%d",
               who, askedWidth, askedHeight, width, height);
@@ -100,10 +105,10 @@ void clampRequestedSize(const char* who, int& width, int& height) {
 void clampDeliveredSize(int& width, int& height) {
     const int askedWidth = width;
     const int askedHeight = height;
-    const bool bTooLarge = (maxWindowWidth > 0 && width > maxWindowWidth) ||
-                           (maxWindowHeight > 0 && height > maxWindowHeight);
-    if (maxWindowWidth > 0) width = std::min(width, maxWindowWidth);
-    if (maxWindowHeight > 0) height = std::min(height, maxWindowHeight);
+    const bool bTooLarge = (state.maxWindowWidth > 0 && width > state.maxWindowWidth) ||
+                           (state.maxWindowHeight > 0 && height > state.maxWindowHeight);
+    if (state.maxWindowWidth > 0) width = std::min(width, state.maxWindowWidth);
+    if (state.maxWindowHeight > 0) height = std::min(height, state.maxWindowHeight);
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == askedWidth && height == askedHeight) return;
@@ -122,25 +127,26 @@ void clampDeliveredSize(int& width, int& height) {
 bool geometryShows(int mode, int width, int height) {
     if (mode == OF_FULL_SCREEN)
         return width == glutGet(GLUT_SCREEN_WIDTH) && height == glutGet(GLUT_SCREEN_HEIGHT);
-    return !bLeavingFullScreen && width == requestedWidth && height == requestedHeight;
+    return !state.bLeavingFullScreen && width == state.requestedWidth &&
+           height == state.requestedHeight;
 }
 
 void reshapeToWindowed() {
-    glutReshapeWindow(requestedWidth, requestedHeight);
+    glutReshapeWindow(state.requestedWidth, state.requestedHeight);
     // Before the first frame the window is where the window system put it.
-    if (ofFrameLoop::frameNum() > 0) glutPositionWindow(nonFullScreenX, nonFullScreenY);
+    if (ofFrameLoop::frameNum() > 0) glutPositionWindow(state.nonFullScreenX, state.nonFullScreenY);
     ofPlatformSetSystemUIHidden(false);
 }
 
 void beginTransition(int mode) {
-    modeInTransit = mode;
-    transitStartMillis = ofGetElapsedTimeMillis();
-    transitFrames = 0;
+    state.modeInTransit = mode;
+    state.transitStartMillis = ofGetElapsedTimeMillis();
+    state.transitFrames = 0;
     if (mode == OF_FULL_SCREEN) {
-        bLeavingFullScreen = false;
+        state.bLeavingFullScreen = false;
         // Remember where the window was at the moment of the switch.
-        nonFullScreenX = glutGet(GLUT_WINDOW_X);
-        nonFullScreenY = glutGet(GLUT_WINDOW_Y);
+        state.nonFullScreenX = glutGet(GLUT_WINDOW_X);
+        state.nonFullScreenY = glutGet(GLUT_WINDOW_Y);
         glutFullScreen();
         // Without a window manager, GLUT moves a full-screen window by minus its old position
         // instead of to the origin; with one, the full-screen state puts it there anyway.
@@ -153,41 +159,43 @@ void beginTransition(int mode) {
         // when it entered, not the size asked for. So leave first, and reshape once GLUT has
         // carried the leave out.
         glutLeaveFullScreen();
-        bLeavingFullScreen = true;
+        state.bLeavingFullScreen = true;
         return;
     }
-    bLeavingFullScreen = false;
-    const bool bSameSize = glutGet(GLUT_WINDOW_WIDTH) == requestedWidth &&
-                           glutGet(GLUT_WINDOW_HEIGHT) == requestedHeight;
+    state.bLeavingFullScreen = false;
+    const bool bSameSize = glutGet(GLUT_WINDOW_WIDTH) == state.requestedWidth &&
+                           glutGet(GLUT_WINDOW_HEIGHT) == state.requestedHeight;
     reshapeToWindowed();
     // A reshape to the size the window has already changes no geometry: nothing to wait for.
-    if (bSameSize) modeInTransit = -1;
+    if (bSameSize) state.modeInTransit = -1;
 }
 
 // Whether the transition under way has finished (or been given up); moves a leave from full
 // screen on to its reshape once GLUT has left.
 bool transitionOver() {
-    ++transitFrames;
-    if (modeInTransit == OF_WINDOWED && bLeavingFullScreen && !glutGet(GLUT_FULL_SCREEN)) {
-        bLeavingFullScreen = false;
+    ++state.transitFrames;
+    if (state.modeInTransit == OF_WINDOWED && state.bLeavingFullScreen &&
+        !glutGet(GLUT_FULL_SCREEN)) {
+        state.bLeavingFullScreen = false;
         reshapeToWindowed();
-    } else if (geometryShows(modeInTransit, glutGet(GLUT_WINDOW_WIDTH),
+    } else if (geometryShows(state.modeInTransit, glutGet(GLUT_WINDOW_WIDTH),
                              glutGet(GLUT_WINDOW_HEIGHT))) {
         return true;
     }
-    const int waited = ofGetElapsedTimeMillis() - transitStartMillis;
-    return waited >= kTransitMaxMillis || transitFrames >= kTransitMaxFrames;
+    const int waited = ofGetElapsedTimeMillis() - state.transitStartMillis;
+    return waited >= kTransitMaxMillis || state.transitFrames >= kTransitMaxFrames;
 }
 
 // At the start of a frame: finishes the transition under way, then begins the one asked for.
 void applyWindowMode() {
-    if (modeInTransit != -1) {
+    if (state.modeInTransit != -1) {
         if (!transitionOver()) return;
-        modeInTransit = -1;
+        state.modeInTransit = -1;
     }
-    if (!bNewScreenMode) return;
-    bNewScreenMode = false;
-    if (windowMode == OF_FULL_SCREEN || windowMode == OF_WINDOWED) beginTransition(windowMode);
+    if (!state.bNewScreenMode) return;
+    state.bNewScreenMode = false;
+    if (state.windowMode == OF_FULL_SCREEN || state.windowMode == OF_WINDOWED)
+        beginTransition(state.windowMode);
 }
 
 // ---- Input ----
@@ -226,16 +234,11 @@ void swapBuffers() { glutSwapBuffers(); }
 // ---- Construction ---------------------------------------------------------------------------
 
 ofAppGlutWindow::ofAppGlutWindow() {
-    windowMode = OF_WINDOWED;
-    bNewScreenMode = true;
-    requestedWidth = 0;
-    requestedHeight = 0;
-    nonFullScreenX = -1;
-    nonFullScreenY = -1;
-    bLeavingFullScreen = false;
-    modeInTransit = -1;
-    transitStartMillis = 0;
-    transitFrames = 0;
+    // The display's limits stay known from an earlier window; everything else starts anew.
+    const int maxWidth = state.maxWindowWidth, maxHeight = state.maxWindowHeight;
+    state = GlutWindowState();
+    state.maxWindowWidth = maxWidth;
+    state.maxWindowHeight = maxHeight;
 }
 
 ofAppGlutWindow::~ofAppGlutWindow() {}
@@ -253,8 +256,8 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
     }
 
-    windowMode = screenMode;
-    bNewScreenMode = true;  // the first frame applies the mode
+    state.windowMode = screenMode;
+    state.bNewScreenMode = true;  // the first frame applies the mode
 
     if (screenMode != OF_GAME_SCREEN) {
         // Beyond the screen, X's limit or GL's, a window crashes in the first swap or wraps
@@ -262,15 +265,15 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
         limitToScreen();
         const int askedWidth = width;
         const int askedHeight = height;
-        width = clampSide(width, maxWindowWidth);
-        height = clampSide(height, maxWindowHeight);
+        width = clampSide(width, state.maxWindowWidth);
+        height = clampSide(height, state.maxWindowHeight);
         glutInitWindowSize(width, height);
         glutCreateWindow("");
         // freeglut gives a window with no title no class: name it after the program.
         ofPlatformSetWindowClass(programName);
         limitToViewport();
-        width = clampSide(width, maxWindowWidth);
-        height = clampSide(height, maxWindowHeight);
+        width = clampSide(width, state.maxWindowWidth);
+        height = clampSide(height, state.maxWindowHeight);
         if (width != glutGet(GLUT_WINDOW_WIDTH) || height != glutGet(GLUT_WINDOW_HEIGHT))
             glutReshapeWindow(width, height);
         if (width != askedWidth || height != askedHeight) {
@@ -281,8 +284,8 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
         }
         ofSetupGraphicDefaults();
         // The size the window system granted, which leaving full screen restores.
-        requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
-        requestedHeight = glutGet(GLUT_WINDOW_HEIGHT);
+        state.requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
+        state.requestedHeight = glutGet(GLUT_WINDOW_HEIGHT);
     } else {
         char gameMode[64];
         snprintf(gameMode, sizeof gameMode, "%dx%d:%d@%d", width, height, 32, 60);
@@ -342,7 +345,7 @@ void ofAppGlutWindow::idle_cb() {
 }
 
 void ofAppGlutWindow::display() {
-    if (windowMode != OF_GAME_SCREEN) applyWindowMode();
+    if (state.windowMode != OF_GAME_SCREEN) applyWindowMode();
     ofFrameLoop::display(swapBuffers);
 }
 
@@ -360,28 +363,28 @@ void ofAppGlutWindow::setVerticalSync(bool sync) { ofPlatformSetSwapInterval(syn
 
 // ---- Window operations ----------------------------------------------------------------------
 
-int ofAppGlutWindow::getWindowMode() { return windowMode; }
+int ofAppGlutWindow::getWindowMode() { return state.windowMode; }
 
 void ofAppGlutWindow::setFullscreen(bool fullscreen) {
-    if (windowMode == OF_GAME_SCREEN) return;
+    if (state.windowMode == OF_GAME_SCREEN) return;
     const int wanted = fullscreen ? OF_FULL_SCREEN : OF_WINDOWED;
-    if (windowMode != wanted) {
-        windowMode = wanted;
-        bNewScreenMode = true;
+    if (state.windowMode != wanted) {
+        state.windowMode = wanted;
+        state.bNewScreenMode = true;
     }
 }
 
 void ofAppGlutWindow::toggleFullscreen() {
-    if (windowMode == OF_GAME_SCREEN) return;
-    windowMode = windowMode == OF_WINDOWED ? OF_FULL_SCREEN : OF_WINDOWED;
-    bNewScreenMode = true;
+    if (state.windowMode == OF_GAME_SCREEN) return;
+    state.windowMode = state.windowMode == OF_WINDOWED ? OF_FULL_SCREEN : OF_WINDOWED;
+    state.bNewScreenMode = true;
 }
 
 void ofAppGlutWindow::setWindowShape(int width, int height) {
     clampRequestedSize("ofSetWindowShape", width, height);
     glutReshapeWindow(width, height);
-    requestedWidth = width;
-    requestedHeight = height;
+    state.requestedWidth = width;
+    state.requestedHeight = height;
 }
 
 void ofAppGlutWindow::setWindowPosition(int x, int y) { glutPositionWindow(x, y); }
@@ -402,7 +405,8 @@ void ofAppGlutWindow::exitApp() {
 
 void ofAppGlutWindow::resize_cb(int width, int height) {
     clampDeliveredSize(width, height);
-    if (modeInTransit != -1 && geometryShows(modeInTransit, width, height)) modeInTransit = -1;
+    if (state.modeInTransit != -1 && geometryShows(state.modeInTransit, width, height))
+        state.modeInTransit = -1;
     ofInput input;
     input.kind = ofInputKind::windowResized;
     input.x = width;

@@ -25,9 +25,10 @@
 //
 // Input: an input callback (the runner plays the OF_INPUT script through it) is called frame by
 // frame between the idle pass and the frame, and delivers into the frame loop as the GLUT
-// window's callbacks do, so a sketch cannot tell it from real input. A scripted resize changes the size the sketch and the
-// queries see while the drawing surface and the saved frames keep theirs; Escape ends the render
-// as it ends a sketch on screen (unless ofSetEscapeQuitsApp(false)), with the frames so far kept.
+// window's callbacks do, so a sketch cannot tell it from real input. A scripted resize changes the
+// size the sketch and the queries see while the drawing surface and the saved frames keep theirs;
+// Escape ends the render as it ends a sketch on screen (unless ofSetEscapeQuitsApp(false)), with
+// the frames so far kept.
 //
 // Window operations: the size queries answer the pbuffer's size; the position is (0, 0); the
 // screen is the pbuffer; setWindowPosition, setWindowTitle, showCursor and hideCursor do
