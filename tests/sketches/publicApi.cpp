@@ -1,0 +1,211 @@
+// publicApi: a sketch that includes only ofMain.h and uses something of every public header, so
+// that building it against the installed runtime shows the installed headers declare, and the
+// installed library defines, what a sketch may call. tests/installedHeaders.sh builds it through
+// pkg-config and through the CMake package and runs it headless (OF_HEADLESS=1 OF_FRAMES=2).
+//
+//     publicApi SHOT.png [FONT]
+//
+// Every frame it draws shapes, text, an image and transformed shapes, saves the screen to SHOT.png
+// and grabs it into an image; at exit it loads SHOT.png back and compares it with the last grab:
+// the same back buffer read twice must give the same pixels. With FONT (a TrueType file) it also
+// draws TrueType text. Prints "publicApi: N frames drawn" at exit. A failed check prints
+// "publicApi: FAILED ..." and ends the program with status 1.
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ofMain.h"
+
+namespace {
+
+std::string shotPath;
+std::string fontPath;
+
+// Where the program is: how a failed check ends it.
+enum class Stage { BeforeRun, Running, Exiting };
+Stage stage = Stage::BeforeRun;
+
+// Ends the program with status 1 unless ok, naming what failed: before ofRunApp directly, while
+// the sketch runs through the runtime's exit path (ofExit), and from the sketch's own exit()
+// (where ofExit does nothing, the program being on its way out already) at once.
+void check(bool ok, const char* what) {
+    if (ok) return;
+    std::printf("publicApi: FAILED %s\n", what);
+    std::fflush(stdout);
+    if (stage == Stage::Running) ofExit(1);
+    if (stage == Stage::Exiting) std::_Exit(1);
+    std::exit(1);
+}
+
+ofPixels pixelsOf(const ofImage& image) {
+    ofPixels pixels;
+    pixels.width = image.getWidth();
+    pixels.height = image.getHeight();
+    pixels.channels = static_cast<int>(image.getType());
+    const unsigned char* data = image.getPixels();
+    pixels.data.assign(
+        data, data + static_cast<std::size_t>(pixels.width) * pixels.height * pixels.channels);
+    return pixels;
+}
+
+// The calls that need no window: utils, the event records, pixels and their comparison.
+void checkWithoutWindow() {
+    // ofConstants.h, ofTypes.h
+    check(OF_KEY_LEFT == (OF_SPECIAL_KEY_BASE | 100), "OF_KEY_LEFT");
+    ofPoint p(3.0f, 4.0f);
+    check(p.length() == 5.0f && (p + ofPoint(1.0f, 1.0f)) == ofPoint(4.0f, 5.0f), "ofPoint");
+    // ofMath.h
+    check(ofMap(5.0f, 0.0f, 10.0f, 0.0f, 100.0f) == 50.0f, "ofMap");
+    check(ofClamp(7.0f, 0.0f, 1.0f) == 1.0f, "ofClamp");
+    ofSeedRandom(7);
+    const float r = ofRandom(2.0f, 3.0f);
+    check(r >= 2.0f && r <= 3.0f, "ofRandom");
+    // ofNoise.h
+    ofSeedNoise(3);
+    const float n = ofNoise(0.25f, 0.5f);
+    check(n >= 0.0f && n <= 1.0f && ofSignedNoise(1.0f) == 0.0f, "ofNoise");
+    // ofUtf8.h: U+00E9 is two bytes.
+    const std::string e = "\xC3\xA9!";
+    std::size_t offset = 0;
+    bool valid = true;
+    check(ofUtf8Next(e, offset, valid) == U'\u00E9' && offset == 2 && valid, "ofUtf8Next");
+    // ofUtils.h
+    check(ofToString(3.7f) == "3.7" && ofToInt(" 42 ") == 42, "ofToString, ofToInt");
+    check(ofJoinString(ofSplitString("a,b", ","), "+") == "a+b", "ofSplitString, ofJoinString");
+    ofSetLogLevel(OF_WARNING);
+    check(ofGetLogLevel() == OF_WARNING, "ofGetLogLevel");
+    // ofEvents.h
+    check(ofCoreEventsExist(), "ofCoreEventsExist");
+    ofKeyEventArgs key;
+    check(key.key == 0, "ofKeyEventArgs");
+    // ofInputState.h: nothing held before any input.
+    check(!ofGetKeyPressed() && !ofGetMousePressed(OF_MOUSE_BUTTON_LEFT), "ofGetKeyPressed");
+    // ofPixels.h, ofImageCompare.h
+    ofPixels a;
+    a.width = 2;
+    a.height = 1;
+    a.channels = 3;
+    a.data = {0, 0, 0, 255, 255, 255};
+    ofPixels b = a;
+    check(ofCompareImages(a, b).passed, "ofCompareImages, equal");
+    b.data[0] = 9;
+    const ofImageComparison differing = ofCompareImages(a, b);
+    check(!differing.passed && differing.differing == 1, "ofCompareImages, one pixel differs");
+    check(!ofDescribeComparison(differing, a, b).empty(), "ofDescribeComparison");
+    // ofAppBaseWindow.h: every operation has a harmless default.
+    ofAppBaseWindow plain;
+    check(plain.getFrameNum() == 0 && plain.getWindowSize() == ofPoint(), "ofAppBaseWindow");
+}
+
+class PublicApiSketch : public ofBaseApp {
+public:
+    void setup() override {
+        ofSetWindowTitle("publicApi");
+        // ofImage.h: a 4x4 picture made in memory.
+        check(picture.allocate(4, 4, OF_IMAGE_COLOR_ALPHA), "ofImage::allocate");
+        unsigned char* pixels = picture.getPixels();
+        for (int i = 0; i < 4 * 4 * 4; ++i) pixels[i] = static_cast<unsigned char>(i * 4);
+        picture.update();
+        // ofTrueTypeFont.h
+        if (!fontPath.empty()) {
+            check(font.loadFont(fontPath, 14), "ofTrueTypeFont::loadFont");
+            check(font.stringWidth("Public") > 0.0f, "ofTrueTypeFont::stringWidth");
+        } else {
+            check(!font.isLoaded() && font.stringWidth("Public") == 0.0f, "ofTrueTypeFont");
+        }
+    }
+
+    void update() override { hue = ofLerp(hue, 255.0f, 0.5f); }
+
+    void draw() override {
+        ++framesDrawn;
+        // ofGraphics.h
+        ofBackground(ofColor::fromHsb(hue, 128.0f, 200.0f));
+        ofSetColor(40, 40, 160);
+        ofFill();
+        ofCircle(40.0f, 40.0f, 20.0f);
+        // ofShapes.h
+        ofRect(70.0f, 20.0f, 30.0f, 20.0f);
+        ofTriangle(110.0f, 40.0f, 130.0f, 10.0f, 150.0f, 40.0f);
+        ofBeginShape();
+        ofVertex(10.0f, 100.0f);
+        ofVertex(30.0f, 80.0f);
+        ofVertex(50.0f, 100.0f);
+        ofEndShape(true);
+        // ofDrawingStyle.h
+        ofPushStyle();
+        ofNoFill();
+        ofSetLineWidth(2.0f);
+        ofEnableAlphaBlending();
+        ofSetColor(200, 30, 30, 128);
+        ofLine(0.0f, 0.0f, static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
+        ofEllipse(80.0f, 80.0f, 40.0f, 20.0f);
+        ofPopStyle();
+        check(ofGetFill(), "ofPopStyle restores the fill");
+        // ofTransforms.h
+        ofPushMatrix();
+        ofTranslate(120.0f, 80.0f);
+        ofRotate(30.0f);
+        ofScale(2.0f, 1.0f);
+        ofRect(-5.0f, -5.0f, 10.0f, 10.0f);
+        ofPopMatrix();
+        // ofBitmapFont.h (the glyph record's first byte is its width) and bitmap strings
+        check(bmpChar_8x13_Map['A'][0] == 8, "bmpChar_8x13_Map");
+        ofSetColor(255);
+        ofDrawBitmapString("of", 10.0f, 115.0f);
+        picture.draw(140.0f, 100.0f, 16.0f, 16.0f);
+        if (font.isLoaded()) font.drawString("Public", 60.0f, 115.0f);
+        // ofSaveScreen.h, and the same pixels through ofImage::grabScreen.
+        check(ofSaveScreen(shotPath), "ofSaveScreen");
+        check(grabbed.grabScreen(0, 0, ofGetWidth(), ofGetHeight()), "ofImage::grabScreen");
+    }
+
+    void exit() override {
+        stage = Stage::Exiting;
+        std::printf("publicApi: %d frames drawn\n", framesDrawn);
+        check(drawsHeard == framesDrawn, "the draw listener heard every draw");
+        ofImage saved;
+        check(saved.loadImage(shotPath), "ofImage::loadImage of the saved screen");
+        check(saved.getWidth() == ofGetWidth() && saved.getHeight() == ofGetHeight(),
+              "the saved screen has the window's size");
+        const ofImageComparison same = ofCompareImages(pixelsOf(saved), pixelsOf(grabbed));
+        check(same.passed, "the saved screen is the grabbed one");
+    }
+
+private:
+    ofImage picture;
+    ofImage grabbed;
+    ofTrueTypeFont font;
+    float hue = 0.0f;
+    int framesDrawn = 0;
+    // ofEventListener.h: hears every draw for as long as the sketch lives.
+    int drawsHeard = 0;
+    ofEventListener onDraw{ofEvents.draw, [this](ofEventArgs&) { ++drawsHeard; }};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: publicApi SHOT.png [FONT]\n");
+        return 2;
+    }
+    shotPath = argv[1];
+    if (argc > 2) fontPath = argv[2];
+    checkWithoutWindow();
+
+    // ofAppEGLWindow.h: the headless window's settings before it opens (its default rate).
+    ofAppEGLWindow headless;
+    check(headless.getVirtualFrameRate() == 60.0, "ofAppEGLWindow::getVirtualFrameRate");
+    // ofAppGlutWindow.h, ofAppRunner.h: the window a sketch on screen uses; OF_HEADLESS=1 has the
+    // runner render through its own headless window instead.
+    ofAppGlutWindow window;
+    ofSetFrameRate(60.0f);
+    ofSetupOpenGL(&window, 160, 120, OF_WINDOWED);
+    check(ofGetWidth() == 160 && ofGetHeight() == 120, "ofGetWidth, ofGetHeight");
+    stage = Stage::Running;
+    ofRunApp(new PublicApiSketch());
+    return 0;
+}
