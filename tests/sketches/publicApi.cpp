@@ -97,6 +97,8 @@ void checkWithoutWindow() {
     // ofAppBaseWindow.h: every operation has a harmless default.
     ofAppBaseWindow plain;
     check(plain.getFrameNum() == 0 && plain.getWindowSize() == ofPoint(), "ofAppBaseWindow");
+    // ofExit.h: Escape ends the sketch unless told otherwise.
+    check(ofGetEscapeQuitsApp(), "ofGetEscapeQuitsApp");
 }
 
 class PublicApiSketch : public ofBaseApp {
@@ -199,6 +201,9 @@ int main(int argc, char** argv) {
     // ofAppEGLWindow.h: the headless window's settings before it opens (its default rate).
     ofAppEGLWindow headless;
     check(headless.getVirtualFrameRate() == 60.0, "ofAppEGLWindow::getVirtualFrameRate");
+    // ofAppLoopWindow.h: the frame loop's answers, before any frame.
+    ofAppLoopWindow& loopWindow = headless;
+    check(loopWindow.getFrameNum() == 0, "ofAppLoopWindow::getFrameNum");
     // ofAppGlutWindow.h, ofAppRunner.h: the window a sketch on screen uses; OF_HEADLESS=1 has the
     // runner render through its own headless window instead.
     ofAppGlutWindow window;
