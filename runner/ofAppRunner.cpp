@@ -30,6 +30,16 @@ struct PendingSettings {
 };
 PendingSettings pending;
 
+// A setting goes to the window when there is one; before, it is kept for the window.
+template <typename Forward, typename Keep>
+void toWindowOrPending(Forward forward, Keep keep) {
+    if (window) {
+        forward(*window);
+    } else {
+        keep(pending);
+    }
+}
+
 // Non-finite rates mean no limit, as 0 does, so no query ever returns NaN or an infinity.
 float finiteRate(float rate) { return std::isfinite(rate) ? rate : 0.0f; }
 
@@ -106,12 +116,11 @@ double ofGetLastFrameTime() { return window ? window->getLastFrameTime() : 0.0; 
 
 void ofSetFrameRate(float targetRate) {
     targetRate = finiteRate(targetRate);
-    if (window) {
-        window->setFrameRate(targetRate);
-        return;
-    }
-    pending.bFrameRate = true;
-    pending.frameRate = targetRate;
+    toWindowOrPending([&](ofAppBaseWindow& w) { w.setFrameRate(targetRate); },
+                      [&](PendingSettings& p) {
+                          p.bFrameRate = true;
+                          p.frameRate = targetRate;
+                      });
 }
 
 int ofGetWindowMode() {
@@ -120,12 +129,11 @@ int ofGetWindowMode() {
 }
 
 void ofSetFullscreen(bool fullscreen) {
-    if (window) {
-        window->setFullscreen(fullscreen);
-        return;
-    }
-    pending.bFullscreen = true;
-    pending.fullscreen = fullscreen;
+    toWindowOrPending([&](ofAppBaseWindow& w) { w.setFullscreen(fullscreen); },
+                      [&](PendingSettings& p) {
+                          p.bFullscreen = true;
+                          p.fullscreen = fullscreen;
+                      });
 }
 
 void ofToggleFullscreen() {
@@ -137,32 +145,29 @@ void ofToggleFullscreen() {
 }
 
 void ofSetWindowShape(int width, int height) {
-    if (window) {
-        window->setWindowShape(width, height);
-        return;
-    }
-    pending.bShape = true;
-    pending.width = width;
-    pending.height = height;
+    toWindowOrPending([&](ofAppBaseWindow& w) { w.setWindowShape(width, height); },
+                      [&](PendingSettings& p) {
+                          p.bShape = true;
+                          p.width = width;
+                          p.height = height;
+                      });
 }
 
 void ofSetWindowPosition(int x, int y) {
-    if (window) {
-        window->setWindowPosition(x, y);
-        return;
-    }
-    pending.bPosition = true;
-    pending.x = x;
-    pending.y = y;
+    toWindowOrPending([&](ofAppBaseWindow& w) { w.setWindowPosition(x, y); },
+                      [&](PendingSettings& p) {
+                          p.bPosition = true;
+                          p.x = x;
+                          p.y = y;
+                      });
 }
 
 void ofSetWindowTitle(const std::string& title) {
-    if (window) {
-        window->setWindowTitle(title);
-        return;
-    }
-    pending.bTitle = true;
-    pending.title = title;
+    toWindowOrPending([&](ofAppBaseWindow& w) { w.setWindowTitle(title); },
+                      [&](PendingSettings& p) {
+                          p.bTitle = true;
+                          p.title = title;
+                      });
 }
 
 void ofHideCursor() {

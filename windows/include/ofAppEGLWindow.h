@@ -30,11 +30,6 @@
 // Escape ends the render as it ends a sketch on screen (unless ofSetEscapeQuitsApp(false)), with
 // the frames so far kept.
 //
-// Window operations: the size queries answer the pbuffer's size; the position is (0, 0); the
-// screen is the pbuffer; setWindowPosition, setWindowTitle, showCursor and hideCursor do
-// nothing; full screen and game mode are recorded as the mode but keep the size; setWindowShape
-// does nothing (a pbuffer has a fixed size).
-//
 // One headless window per process: its state lives in file-level variables.
 #pragma once
 
@@ -105,14 +100,19 @@ public:
     // swap hands the frame to the frame callback and advances virtual time by one frame.
     static void display();
 
-    // Frame statistics, the frame rate and the size: the frame loop's (ofAppLoopWindow.h).
+    // Frame statistics, the frame rate and the size (the pbuffer's, or the latest scripted
+    // resize): the frame loop's (ofAppLoopWindow.h).
+    // Always (0, 0).
     ofPoint getWindowPosition() override;
+    // The screen is the window: the same as getWindowSize().
     ofPoint getScreenSize() override;
 
-    // ---- Window operations (see above) ----
+    // ---- Window operations ----
+    // Full screen and game mode are recorded as the mode; the size stays the pbuffer's.
     int getWindowMode() override;
     void setFullscreen(bool fullscreen) override;
     void toggleFullscreen() override;
+    // A pbuffer has a fixed size, no position, no cursor and no title: these do nothing.
     void setWindowShape(int width, int height) override;
     void setWindowPosition(int x, int y) override;
     void showCursor() override;

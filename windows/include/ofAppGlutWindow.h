@@ -54,11 +54,15 @@ public:
     void setVerticalSync(bool sync) override;
 
     // ---- Window operations ----
+    // The mode last asked for; the change itself is carried out at the next frames (above).
     int getWindowMode() override;
+    // Ignored in game mode.
     void setFullscreen(bool fullscreen) override;
     void toggleFullscreen() override;
+    // Clamped to what the display allows (above); also the size leaving full screen restores.
     void setWindowShape(int width, int height) override;
     void setWindowPosition(int x, int y) override;
+    // The arrow, or no cursor over the window.
     void showCursor() override;
     void hideCursor() override;
     void setWindowTitle(std::string title) override;
