@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <system_error>
+#include <string_view>
 #include <utility>
+
+#include "ofParse.h"
 
 // ---- State ----------------------------------------------------------------------------------
 
@@ -265,18 +269,12 @@ std::pair<const char*, const char*> trimmed(const std::string& text) {
 // One warning line for text that is not a kind, quoting at most quotedLength of its bytes with
 // anything unprintable shown as '?', so the warning stays one readable line whatever the text.
 void warnNotANumber(const char* function, const std::string& text, const char* kind) {
-    std::string quoted;
-    for (size_t i = 0; i < text.size() && i < quotedLength; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        quoted += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-    }
-    if (text.size() > quotedLength) quoted += "...";
+    const std::string quoted = ofQuotable(text, quotedLength, ofUnprintable::asQuestionMark);
     ofLog(OF_WARNING, "%s: \"%s\" is not %s; using 0", function, quoted.c_str(), kind);
 }
 
-// Parses the whole of text (white space around it and a leading '+' allowed) into value.
-template <typename T>
-bool parseWhole(const std::string& text, T& value) {
+// Parses the whole of text (white space around it and a leading '+' allowed) into a float.
+bool parseWhole(const std::string& text, float& value) {
     auto [first, last] = trimmed(text);
     // from_chars takes a '-' but no '+'; a '+' before another sign stays an error.
     if (first < last && *first == '+' && !(last - first > 1 && first[1] == '-')) ++first;
@@ -287,8 +285,12 @@ bool parseWhole(const std::string& text, T& value) {
 }  // namespace
 
 int ofToInt(const std::string& text) {
-    int value = 0;
-    if (parseWhole(text, value)) return value;
+    const auto [first, last] = trimmed(text);
+    long long value = 0;
+    if (ofParseInteger(std::string_view(first, static_cast<size_t>(last - first)), INT_MIN,
+                       INT_MAX, value, ofPlusSign::allowed)) {
+        return static_cast<int>(value);
+    }
     warnNotANumber("ofToInt", text, "an integer");
     return 0;
 }
