@@ -12,9 +12,9 @@
 #include "ofConstants.h"
 #include "ofExitPath.h"
 #include "ofFrameLoop.h"
+#include "ofGLExtensions.h"
 #include "ofGraphics.h"
 #include "ofInputPlayer.h"
-#include "ofPlatformX11.h"  // ofHasExtension: only the word search, no window system
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
