@@ -49,7 +49,7 @@ const IntegerCase kIntegerCases[] = {
     {"1.0", 0, 10, kPlus, false, kUntouched},
     {"1,000", 0, 10000, kPlus, false, kUntouched},
     {"0x1f", 0, 100, kPlus, false, kUntouched},
-    {std::string("5\0" "7", 3), 0, 100, kPlus, false, kUntouched},  // a NUL ends nothing
+    {std::string{'5', '\0', '7'}, 0, 100, kPlus, false, kUntouched},  // a NUL ends nothing
     // empty
     {"", 0, 10, kPlus, false, kUntouched},
     // ranges, and overflow at the int limits
@@ -102,7 +102,7 @@ const QuoteCase kQuoteCases[] = {
     {"123456789", 8, kHex, "12345678..."},
     {std::string(1000000, 'x'), 4, kMark, "xxxx..."},
     // an escape carries the result past the limit, and the cut is marked
-    {"1234567\x01" "9", 8, kHex, "1234567\\x01..."},
+    {"1234567\x01x", 8, kHex, "1234567\\x01..."},
     // a text no longer than the limit is never marked, though its escapes filled the result
     {"\x01\x02\x03", 8, kHex, "\\x01\\x02"},
 };
