@@ -16,22 +16,30 @@ union HubStorage {
     ofCoreEvents hub;
 };
 
-HubStorage storage;
-int nInitializers = 0;  // ofCoreEventsInit objects alive; the hub exists while above 0
+// The hub and its lifetime, in one record. Constant-initialised as a whole (both members are),
+// so it is in place before any unit's dynamic initialiser runs.
+struct Hub {
+    HubStorage storage;
+    int initializers = 0;  // ofCoreEventsInit objects alive; the hub exists while above 0
+};
+
+Hub hub;
 
 }  // namespace
 
-ofCoreEvents& ofEvents = storage.hub;
+// Mutable exported globals, as the design names them (ofEvents.h): the hub every sketch and
+// window uses, and the argument the argument-less events pass.
+ofCoreEvents& ofEvents = hub.storage.hub;
 ofEventArgs voidEventArgs;
 
 // ---- The hub's lifetime ---------------------------------------------------------------------
 
 ofCoreEventsInit::ofCoreEventsInit() {
-    if (nInitializers++ == 0) new (&storage.hub) ofCoreEvents();
+    if (hub.initializers++ == 0) new (&hub.storage.hub) ofCoreEvents();
 }
 
 ofCoreEventsInit::~ofCoreEventsInit() {
-    if (--nInitializers == 0) storage.hub.~ofCoreEvents();
+    if (--hub.initializers == 0) hub.storage.hub.~ofCoreEvents();
 }
 
-bool ofCoreEventsExist() { return nInitializers > 0; }
+bool ofCoreEventsExist() { return hub.initializers > 0; }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "ofConstants.h"
+#include "ofParse.h"
 
 // ---- State ----------------------------------------------------------------------------------
 
@@ -68,16 +69,14 @@ bool isPrintableKey(int code) { return code > ' ' && code < 127 && code != '#'; 
 
 bool sameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
-// A decimal integer that fills the whole token and fits in [low, high].
+// A decimal integer that fills the whole token and fits in [low, high]. A token of more than 20
+// characters is refused unread, leading zeros or not; one with a NUL inside reads up to the NUL
+// and must still end in a digit.
 bool parseInteger(const std::string& token, long long low, long long high, int& out) {
     if (token.empty() || token.size() > 20) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = strtoll(token.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || end == token.c_str()) return false;
     if (!isdigit(static_cast<unsigned char>(token.back()))) return false;
-    if (token[0] == '+' || isspace(static_cast<unsigned char>(token[0]))) return false;
-    if (value < low || value > high) return false;
+    long long value = 0;
+    if (!ofParseInteger(token.c_str(), low, high, value)) return false;
     out = static_cast<int>(value);
     return true;
 }
@@ -118,18 +117,7 @@ bool parseButton(const std::string& token, int& button) {
 // A field as an error message shows it: bytes outside printable ASCII as \xNN, and at most
 // 40 characters, so a hostile file cannot flood the terminal through one error line.
 std::string shown(const std::string& token) {
-    std::string text;
-    for (size_t i = 0; i < token.size() && text.size() < 40; ++i) {
-        const auto c = static_cast<unsigned char>(token[i]);
-        if (c >= ' ' && c < 127) {
-            text += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            text += escaped;
-        }
-    }
-    return text.size() < 40 || token.size() <= 40 ? text : text + "...";
+    return ofQuotable(token, 40, ofUnprintable::asHexEscape);
 }
 
 // One line's fields, with the comment and the separators taken away.

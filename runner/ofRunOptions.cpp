@@ -1,6 +1,6 @@
 #include "ofRunOptions.h"
 
-#include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "ofInputPlayer.h"
 #include "ofInputRecorder.h"
 #include "ofMath.h"
+#include "ofParse.h"
 #include "ofRenderSession.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -29,15 +30,13 @@ const char* variable(const char* name) {
     return value && *value ? value : nullptr;
 }
 
-// A whole decimal number in [low, high] and nothing else.
+// A whole decimal number in [low, high] and nothing else. A space, tab, newline or '+' in front
+// is refused; other white space in front (a carriage return, say), and a '+' after it, has
+// always been passed over, and still is.
 bool parseWhole(const char* text, long long low, long long high, long long& out) {
     if (!text || !*text || std::strchr(" \t\n+", *text)) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
-    out = value;
-    return true;
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    return ofParseInteger(text, low, high, out, ofPlusSign::allowed);
 }
 
 bool parseSize(const char* text, int& width, int& height) {

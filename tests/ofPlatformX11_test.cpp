@@ -27,17 +27,15 @@ TEST_P(SwapControlChoice, PrefersExtThenMesaThenSgiAndMatchesWholeNamesOnly) {
 INSTANTIATE_TEST_SUITE_P(
     ExtensionLists, SwapControlChoice,
     ::testing::Values(
-        ChoiceCase{nullptr, ofSwapControl::NoExtension}, ChoiceCase{"", ofSwapControl::NoExtension},
+        ChoiceCase{nullptr, ofSwapControl::NoExtension},
         ChoiceCase{"GLX_ARB_create_context GLX_SGIX_pbuffer", ofSwapControl::NoExtension},
         ChoiceCase{"GLX_SGI_swap_control", ofSwapControl::SGI},
         ChoiceCase{"GLX_SGI_swap_control GLX_MESA_swap_control", ofSwapControl::MESA},
         ChoiceCase{"GLX_MESA_swap_control GLX_SGI_swap_control GLX_EXT_swap_control",
                    ofSwapControl::EXT},
-        // a longer name that starts with a wanted one is a different extension
-        ChoiceCase{"GLX_EXT_swap_control_tear", ofSwapControl::NoExtension},
-        ChoiceCase{"GLX_EXT_swap_control_tear GLX_MESA_swap_control", ofSwapControl::MESA},
-        ChoiceCase{"XGLX_EXT_swap_control", ofSwapControl::NoExtension},
-        ChoiceCase{"GLX_EXT_swap_control ", ofSwapControl::EXT}));
+        // a longer name that starts with a wanted one is a different extension (the whole-word
+        // lookup itself: ofGLExtensions_test)
+        ChoiceCase{"GLX_EXT_swap_control_tear GLX_MESA_swap_control", ofSwapControl::MESA}));
 
 TEST(SwapInterval, WithoutAContextNothingHappens) {
     EXPECT_EQ(ofCurrentSwapControl(), ofSwapControl::NoExtension);

@@ -1,5 +1,9 @@
 #include "ofUtf8.h"
 
+// ---- State ----------------------------------------------------------------------------------
+
+// None: decoding reads only its arguments.
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -27,6 +31,8 @@ Lead leadOf(unsigned char byte) {
 }
 
 }  // namespace
+
+// ---- Decoding -------------------------------------------------------------------------------
 
 char32_t ofUtf8Next(std::string_view text, size_t& offset, bool& valid) {
     const Lead lead = leadOf(static_cast<unsigned char>(text[offset]));

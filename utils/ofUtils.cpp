@@ -4,17 +4,22 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "ofParse.h"
+
 // ---- State ----------------------------------------------------------------------------------
 
-// The log threshold. Plain static data, so it already holds OF_WARNING while other units run
-// their static initialisers.
+// The log threshold: a mutable exported global, which the design names (ofUtils.h) so that a
+// sketch may set it directly. Plain static data, so it already holds OF_WARNING while other
+// units run their static initialisers.
 int32_t currentLogLevel = OF_WARNING;
 
 namespace {
@@ -22,16 +27,30 @@ namespace {
 int64_t wallClockMicros();
 int32_t millisOf(int64_t micros);
 
-// The clock reading at which the elapsed-time counter started, in microseconds and as that same
-// reading's 32-bit millisecond value. Taken while the program loads, so a sketch that never
-// restarts the counter still counts from (about) process start; the runner restarts it just
-// before setup. startMicros comes first: static initialisers run in declaration order.
-int64_t startMicros = wallClockMicros();
-int32_t startTime = millisOf(startMicros);
+// Everything the clock functions keep between calls.
+struct Timing {
+    // The clock reading at which the elapsed-time counter started, in microseconds and as that
+    // same reading's 32-bit millisecond value; set only by startCounter.
+    int64_t startMicros = 0;
+    int32_t startTime = 0;
+    // Virtual time: the rate (0 while off, so the wall clock counts) and the frames counted.
+    double virtualRate = 0.0;
+    int64_t virtualFrames = 0;
+};
 
-// Virtual time: the rate (0 while off, so the wall clock counts) and the frames counted.
-double virtualRate = 0.0;
-int64_t virtualFrames = 0;
+// Constant-initialised, so a virtual rate set from another unit's static initialiser is never
+// overwritten by this unit's own initialisation.
+Timing timing;
+
+// Starts the elapsed-time counter at the present wall-clock reading.
+void startCounter() {
+    timing.startMicros = wallClockMicros();
+    timing.startTime = millisOf(timing.startMicros);
+}
+
+// The counter starts while the program loads, so a sketch that never restarts it still counts
+// from (about) process start; the runner restarts it just before setup.
+const bool counterStartedAtLoad = (startCounter(), true);
 
 // The prefixes of the levels OF_VERBOSE .. OF_FATAL_ERROR, in level order.
 const char* const levelPrefixes[] = {
@@ -79,27 +98,28 @@ int32_t millisOf(int64_t micros) {
 int32_t ofGetSystemTime() { return millisOf(wallClockMicros()); }
 
 void ofResetElapsedTimeCounter() {
-    startMicros = wallClockMicros();
-    startTime = millisOf(startMicros);
-    virtualFrames = 0;
+    startCounter();
+    timing.virtualFrames = 0;
 }
 
 int32_t ofGetElapsedTimeMillis() {
-    if (virtualRate > 0.0) {
+    if (timing.virtualRate > 0.0) {
         // Correctly rounded, so whole milliseconds (3 frames at 60) come out exact; wrapped to
         // 32 bits like the wall-clock count, whatever the rate.
-        const double millis = static_cast<double>(virtualFrames) * 1000.0 / virtualRate;
+        const double millis =
+            static_cast<double>(timing.virtualFrames) * 1000.0 / timing.virtualRate;
         return asSigned(static_cast<uint32_t>(std::fmod(std::floor(millis), 4294967296.0)));
     }
     // The difference modulo 2^32 stays right across a wrap of the clock value itself.
-    return asSigned(static_cast<uint32_t>(ofGetSystemTime()) - static_cast<uint32_t>(startTime));
+    return asSigned(static_cast<uint32_t>(ofGetSystemTime()) -
+                    static_cast<uint32_t>(timing.startTime));
 }
 
 float ofGetElapsedTimef() {
     // Straight from the frame count, not through the milliseconds: frame n starts at exactly
     // (n - 1) / rate, which need not be a whole millisecond.
-    if (virtualRate > 0.0) {
-        return static_cast<float>(static_cast<double>(virtualFrames) / virtualRate);
+    if (timing.virtualRate > 0.0) {
+        return static_cast<float>(static_cast<double>(timing.virtualFrames) / timing.virtualRate);
     }
     // The count becomes a float before the division, so above 2^24 ms the seconds advance in
     // steps of 2, 4, ... ms; dividing in double would hide that and change the values callers see.
@@ -108,28 +128,29 @@ float ofGetElapsedTimef() {
 }
 
 int64_t ofGetElapsedTimeMicros() {
-    if (virtualRate > 0.0) {
+    if (timing.virtualRate > 0.0) {
         return static_cast<int64_t>(
-            std::floor(static_cast<double>(virtualFrames) * 1e6 / virtualRate));
+            std::floor(static_cast<double>(timing.virtualFrames) * 1e6 / timing.virtualRate));
     }
     // Unsigned subtraction: a clock stepped by absurd amounts wraps rather than overflowing.
     return static_cast<int64_t>(static_cast<uint64_t>(wallClockMicros()) -
-                                static_cast<uint64_t>(startMicros));
+                                static_cast<uint64_t>(timing.startMicros));
 }
 
 // ---- Virtual time ---------------------------------------------------------------------------
 
 void ofSetVirtualTime(double framesPerSecond) {
     // Anything but a positive finite rate turns it off rather than dividing by it.
-    virtualRate = framesPerSecond > 0.0 && std::isfinite(framesPerSecond) ? framesPerSecond : 0.0;
-    virtualFrames = 0;
+    timing.virtualRate =
+        framesPerSecond > 0.0 && std::isfinite(framesPerSecond) ? framesPerSecond : 0.0;
+    timing.virtualFrames = 0;
 }
 
 void ofAdvanceVirtualTime() {
-    if (virtualRate > 0.0) ++virtualFrames;
+    if (timing.virtualRate > 0.0) ++timing.virtualFrames;
 }
 
-bool ofIsVirtualTime() { return virtualRate > 0.0; }
+bool ofIsVirtualTime() { return timing.virtualRate > 0.0; }
 
 // ---- Log ------------------------------------------------------------------------------------
 
@@ -265,18 +286,12 @@ std::pair<const char*, const char*> trimmed(const std::string& text) {
 // One warning line for text that is not a kind, quoting at most quotedLength of its bytes with
 // anything unprintable shown as '?', so the warning stays one readable line whatever the text.
 void warnNotANumber(const char* function, const std::string& text, const char* kind) {
-    std::string quoted;
-    for (size_t i = 0; i < text.size() && i < quotedLength; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        quoted += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-    }
-    if (text.size() > quotedLength) quoted += "...";
+    const std::string quoted = ofQuotable(text, quotedLength, ofUnprintable::asQuestionMark);
     ofLog(OF_WARNING, "%s: \"%s\" is not %s; using 0", function, quoted.c_str(), kind);
 }
 
-// Parses the whole of text (white space around it and a leading '+' allowed) into value.
-template <typename T>
-bool parseWhole(const std::string& text, T& value) {
+// Parses the whole of text (white space around it and a leading '+' allowed) into a float.
+bool parseWhole(const std::string& text, float& value) {
     auto [first, last] = trimmed(text);
     // from_chars takes a '-' but no '+'; a '+' before another sign stays an error.
     if (first < last && *first == '+' && !(last - first > 1 && first[1] == '-')) ++first;
@@ -287,8 +302,12 @@ bool parseWhole(const std::string& text, T& value) {
 }  // namespace
 
 int ofToInt(const std::string& text) {
-    int value = 0;
-    if (parseWhole(text, value)) return value;
+    const auto [first, last] = trimmed(text);
+    long long value = 0;
+    if (ofParseInteger(std::string_view(first, static_cast<size_t>(last - first)), INT_MIN, INT_MAX,
+                       value, ofPlusSign::allowed)) {
+        return static_cast<int>(value);
+    }
     warnNotANumber("ofToInt", text, "an integer");
     return 0;
 }

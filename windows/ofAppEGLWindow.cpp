@@ -11,8 +11,8 @@
 #include "ofExit.h"
 #include "ofExitPath.h"
 #include "ofFrameLoop.h"
+#include "ofGLExtensions.h"
 #include "ofGraphics.h"
-#include "ofPlatformX11.h"  // ofHasExtension: only the word search, no window system
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------

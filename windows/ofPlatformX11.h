@@ -10,9 +10,6 @@
 // The swap-control extension to use, from first choice to last.
 enum class ofSwapControl { NoExtension, EXT, MESA, SGI };
 
-// True when the space-separated extension list contains name as a whole word.
-bool ofHasExtension(const char* extensionList, const char* name);
-
 // The best swap-control extension in a GLX extension list (null: NoExtension).
 ofSwapControl ofChooseSwapControl(const char* glxExtensions);
 
