@@ -15,6 +15,7 @@
 #include "ofGraphics.h"
 #include "ofInputState.h"
 #include "ofMath.h"
+#include "ofSurface.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -128,6 +129,7 @@ void ofFrameLoop::reset() {
 void ofFrameLoop::start(ofBaseApp* app) {
     static ofEventArgs voidEventArgs;
     ofAppPtr = app;
+    ofSetSurfaceSize(ofGetWidth(), ofGetHeight());  // the sketch's setup may draw or grab
     if (ofAppPtr) {
         ofAppPtr->setup();
         ofAppPtr->update();
@@ -167,8 +169,10 @@ bool ofFrameLoop::idle(Wait wait) {
 
 void ofFrameLoop::display(Swap swap) {
     static ofEventArgs voidEventArgs;
+    const int width = ofGetWidth();
     const int height = ofGetHeight();
-    glViewport(0, 0, std::max(ofGetWidth(), 0), height > 0 ? height : 1);
+    ofSetSurfaceSize(width, height);  // what drawing sizes the projection and read-backs by
+    glViewport(0, 0, std::max(width, 0), height > 0 ? height : 1);
 
     const float* bgPtr = ofBgColorPtr();
     const bool bClearAuto = ofbClearBg();
@@ -225,6 +229,7 @@ void ofFrameLoop::setSetupScreen(bool enabled) { bEnableSetupScreen = enabled; }
 
 void ofFrameLoop::resized(int width, int height) {
     static ofResizeEventArgs resizeEventArgs;
+    ofSetSurfaceSize(width, height);
     if (ofAppPtr) ofAppPtr->windowResized(width, height);
     resizeEventArgs.width = width;
     resizeEventArgs.height = height;

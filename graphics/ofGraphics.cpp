@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ofAppRunner.h"
 #include "ofBitmapFont.h"
+#include "ofSurface.h"
 
 // ---- State ----------------------------------------------------------------------------------
 
@@ -180,8 +180,8 @@ void ofSetupGraphicDefaults() {
 void ofSetupScreen() {
     // A minimised or zero-sized window would give an aspect or eye distance of 0, inf or NaN;
     // one pixel keeps every matrix finite, and nothing is visible in such a window anyway.
-    const int w = std::max(1, ofGetWidth());
-    const int h = std::max(1, ofGetHeight());
+    const int w = std::max(1, ofGetSurfaceWidth());
+    const int h = std::max(1, ofGetSurfaceHeight());
 
     const float halfWidth = 0.5f * static_cast<float>(w);
     const float halfHeight = 0.5f * static_cast<float>(h);

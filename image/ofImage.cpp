@@ -14,11 +14,11 @@
 #include <cstring>
 #include <memory>
 
-#include "ofAppRunner.h"
 #include "ofAtomicFile.h"
 #include "ofGraphics.h"
 #include "ofPngFile.h"
 #include "ofShapes.h"
+#include "ofSurface.h"
 #include "ofUtils.h"
 
 namespace {
@@ -433,8 +433,8 @@ bool ofImage::resize(int w, int h) {
 }
 
 bool ofImage::grabScreen(int x, int y, int w, int h) {
-    const int windowWidth = ofGetWidth();
-    const int windowHeight = ofGetHeight();
+    const int windowWidth = ofGetSurfaceWidth();
+    const int windowHeight = ofGetSurfaceHeight();
     // Clip to the window in 64 bits: x + w may overflow an int.
     const long long left = std::max<long long>(x, 0);
     const long long top = std::max<long long>(y, 0);

@@ -100,8 +100,9 @@ void ofDisableSmoothing();
 // grey background (200, 200, 200), opaque white colour. Run once after the window exists.
 void ofSetupGraphicDefaults();
 
-// Loads the projection and modelview matrices for window pixels, y down, from ofGetWidth() and
-// ofGetHeight(): a 60-degree perspective whose plane z = 0 fills the window one unit per pixel.
+// Loads the projection and modelview matrices for window pixels, y down, from the size the
+// window last reported (what a sketch reads as ofGetWidth() by ofGetHeight()): a 60-degree
+// perspective whose plane z = 0 fills the window one unit per pixel.
 // A width or height of 0 or less is treated as 1, so no degenerate matrix ever reaches GL.
 void ofSetupScreen();
 

@@ -16,6 +16,7 @@
 #include "ofDrawingStyle.h"
 #include "ofGraphics.h"
 #include "ofShapes.h"
+#include "ofSurface.h"
 
 namespace glwindow {
 
@@ -23,6 +24,9 @@ ofAppGlutWindow& open() {
     static ofAppGlutWindow* window = [] {
         auto* w = new ofAppGlutWindow();
         ofSetupOpenGL(w, 1024, 768, OF_WINDOWED);
+        // Drawing sizes its projection and read-backs by the surface size, which the frame loop
+        // pushes down from the window; these tests draw without running the loop.
+        ofSetSurfaceSize(ofGetWidth(), ofGetHeight());
         return w;
     }();
     return *window;

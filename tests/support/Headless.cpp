@@ -7,6 +7,7 @@
 #include "ofAppEGLWindow.h"
 #include "ofAppRunner.h"
 #include "ofConstants.h"
+#include "ofSurface.h"
 
 namespace headless {
 
@@ -15,6 +16,9 @@ ofAppEGLWindow& open() {
         unsetenv("DISPLAY");
         auto* w = new ofAppEGLWindow();
         ofSetupOpenGL(w, 1024, 768, OF_WINDOWED);
+        // Drawing sizes its projection and read-backs by the surface size, which the frame loop
+        // pushes down from the window; these tests draw without running the loop.
+        ofSetSurfaceSize(ofGetWidth(), ofGetHeight());
         return w;
     }();
     return *window;
