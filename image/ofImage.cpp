@@ -15,9 +15,7 @@
 #include <memory>
 
 #include "ofAtomicFile.h"
-#include "ofGraphics.h"
 #include "ofPngFile.h"
-#include "ofShapes.h"
 #include "ofSurface.h"
 #include "ofUtils.h"
 
@@ -115,22 +113,10 @@ bool validType(ofImageType type) {
     return type == OF_IMAGE_GRAYSCALE || type == OF_IMAGE_COLOR || type == OF_IMAGE_COLOR_ALPHA;
 }
 
-GLenum glFormat(ofImageType type) {
-    return type == OF_IMAGE_GRAYSCALE ? GL_LUMINANCE : type == OF_IMAGE_COLOR ? GL_RGB : GL_RGBA;
-}
-
-GLint glInternalFormat(ofImageType type) {
-    return type == OF_IMAGE_GRAYSCALE ? GL_LUMINANCE8 : type == OF_IMAGE_COLOR ? GL_RGB8 : GL_RGBA8;
-}
-
-// Tight rows for the pixel transfers that follow, the caller's modes saved; pair with
+// Tight rows for the read-back that follows, the caller's modes saved; pair with
 // glPopClientAttrib.
 void pushPackedPixelStore() {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
@@ -282,26 +268,18 @@ ofImage::ofImage(ofImage&& other) noexcept { *this = std::move(other); }
 
 ofImage& ofImage::operator=(ofImage&& other) noexcept {
     if (this == &other) return *this;
-    releaseTexture();
     width = other.width;
     height = other.height;
     type = other.type;
     pixels = std::move(other.pixels);
-    texture = other.texture;
-    textureWidth = other.textureWidth;
-    textureHeight = other.textureHeight;
-    textureType = other.textureType;
+    texture = std::move(other.texture);
     bTextureStale = other.bTextureStale;
-    other.texture = 0;
     other.clear();
     return *this;
 }
 
 void ofImage::releaseTexture() {
-    if (texture) glDeleteTextures(1, &texture);
-    texture = 0;
-    textureWidth = textureHeight = 0;
-    textureType = OF_IMAGE_UNDEFINED;
+    texture.clear();
     bTextureStale = true;
 }
 
@@ -464,38 +442,14 @@ bool ofImage::grabScreen(int x, int y, int w, int h) {
 
 // ---- Drawing --------------------------------------------------------------------------------
 
-// Sends the pixels to the texture: new storage when the size or type changed, else in place.
+// Sends the pixels to the texture (new storage when the size or type changed, else in place).
+// Pixels beyond GL's largest texture leave it without storage, said once until they change.
 void ofImage::upload() const {
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (width > largest || height > largest) {
-        ofLog(OF_WARNING,
-              "ofImage: %d x %d is larger than this GL's textures (%d a side): not drawn", width,
-              height, largest);
-        bTextureStale = false;  // said once, until the pixels change
-        bTooLarge = true;
-        return;
-    }
-    bTooLarge = false;
-    pushPackedPixelStore();
-    if (!texture) glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    if (textureWidth != width || textureHeight != height || textureType != type) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, glInternalFormat(type), width, height, 0, glFormat(type),
-                     GL_UNSIGNED_BYTE, pixels.data());
-        textureWidth = width;
-        textureHeight = height;
-        textureType = type;
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, glFormat(type), GL_UNSIGNED_BYTE,
-                        pixels.data());
-    }
-    glPopClientAttrib();
     bTextureStale = false;
+    if (texture.loadData(pixels.data(), width, height, type)) return;
+    texture.clear();
+    ofLog(OF_WARNING, "ofImage: %d x %d is larger than this GL's textures (%d a side): not drawn",
+          width, height, ofTexture::getMaxSize());
 }
 
 void ofImage::draw(float x, float y) const {
@@ -504,24 +458,6 @@ void ofImage::draw(float x, float y) const {
 
 void ofImage::draw(float x, float y, float w, float h) const {
     if (!isAllocated()) return;
-    const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     if (bTextureStale) upload();
-    if (bTooLarge) return;
-    if (currentStyle.rectMode == OF_RECTMODE_CENTER) {
-        x -= w / 2.0f;
-        y -= h / 2.0f;
-    }
-    const float quad[16] = {x, y, 0, 0, x + w, y, 1, 0, x + w, y + h, 1, 1, x, y + h, 0, 1};
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), quad);
-    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), quad + 2);
-    glDrawArrays(GL_QUADS, 0, 4);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    if (!texturing) glDisable(GL_TEXTURE_2D);
+    texture.draw(x, y, w, h);
 }
