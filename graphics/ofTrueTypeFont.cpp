@@ -3,15 +3,13 @@
 #include <GL/gl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "ofFileCheck.h"
 #include "ofTexture.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
@@ -136,19 +134,8 @@ bool ofTrueTypeFont::Impl::open(const std::string& fontPath, int pixelSize, bool
                 std::to_string(OF_TTF_MIN_SIZE) + ".." + std::to_string(OF_TTF_MAX_SIZE);
         return false;
     }
-    struct stat status;
-    if (stat(fontPath.c_str(), &status) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? "is a directory" : "is not a regular file";
-        return false;
-    }
-    if (status.st_size == 0) {
-        error = "the file is empty";
-        return false;
-    }
+    long long fileSize = 0;
+    if (!ofCheckFile(fontPath, fileSize, error)) return false;
     FT_Error ft = FT_Init_FreeType(&library);
     if (!ft) ft = FT_New_Face(library, fontPath.c_str(), 0, &face);
     if (ft) {

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 #include <pixman.h>
-#include <sys/stat.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <memory>
 
 #include "ofAtomicFile.h"
+#include "ofFileCheck.h"
 #include "ofPngFile.h"
 #include "ofSurface.h"
 #include "ofUtils.h"
@@ -34,24 +34,9 @@ const unsigned char kJpegSignature[3] = {0xFF, 0xD8, 0xFF};
 // overwrites at once would cost a visible part of a large JPEG's load.
 bool readFile(const std::string& path, std::unique_ptr<unsigned char[]>& bytes, size_t& size,
               std::string& error) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        error = "is a directory";
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = "is not a regular file";
-        return false;
-    }
-    if (status.st_size == 0) {
-        error = "the file is empty";
-        return false;
-    }
-    if (status.st_size > kMaxFileBytes) {
+    long long length = 0;
+    if (!ofCheckFile(path, length, error)) return false;
+    if (length > kMaxFileBytes) {
         error = "the file is larger than any image within the decoding limits";
         return false;
     }
@@ -60,7 +45,7 @@ bool readFile(const std::string& path, std::unique_ptr<unsigned char[]>& bytes, 
         error = std::strerror(errno);
         return false;
     }
-    size = static_cast<size_t>(status.st_size);
+    size = static_cast<size_t>(length);
     bytes.reset(new unsigned char[size]);
     if (std::fread(bytes.get(), 1, size, file.get()) != size) {
         error = "read failed";
