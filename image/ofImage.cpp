@@ -2,69 +2,26 @@
 
 #include <GL/gl.h>
 #include <pixman.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "ofAtomicFile.h"
 #include "ofFileCheck.h"
+#include "ofJpegFile.h"
 #include "ofPngFile.h"
 #include "ofSurface.h"
 #include "ofUtils.h"
 
 namespace {
 
-// A file larger than this is refused before it is read: no image within the decoding limits
-// needs more, even stored uncompressed.
-constexpr long long kMaxFileBytes = OF_IMAGE_MAX_PIXELS * 4 + (64LL << 20);
-
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 const unsigned char kJpegSignature[3] = {0xFF, 0xD8, 0xFF};
 
-// ---- Files ----------------------------------------------------------------------------------
-
-// The file's bytes in a buffer of its own. Not a vector: zeroing megabytes that the read
-// overwrites at once would cost a visible part of a large JPEG's load.
-bool readFile(const std::string& path, std::unique_ptr<unsigned char[]>& bytes, size_t& size,
-              std::string& error) {
-    long long length = 0;
-    if (!ofCheckFile(path, length, error)) return false;
-    if (length > kMaxFileBytes) {
-        error = "the file is larger than any image within the decoding limits";
-        return false;
-    }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    size = static_cast<size_t>(length);
-    bytes.reset(new unsigned char[size]);
-    if (std::fread(bytes.get(), 1, size, file.get()) != size) {
-        error = "read failed";
-        return false;
-    }
-    return true;
-}
-
-// Writes bytes to path as ofSavePng writes its files: complete, or not at all.
-bool writeFileAtomically(const std::string& path, const unsigned char* bytes, size_t size,
-                         std::string& error) {
-    ofAtomicFile file;
-    if (!file.open(path, error)) return false;
-    if (std::fwrite(bytes, 1, size, file.file()) != size) {
-        error = std::strerror(errno);
-        return false;  // the temporary file goes with `file`
-    }
-    return file.commit(error);
-}
+// ---- File names ----------------------------------------------------------------------------
 
 bool endsWith(const std::string& text, const char* ending) {
     const size_t n = std::strlen(ending);
@@ -106,68 +63,6 @@ void pushPackedPixelStore() {
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-}
-
-// ---- JPEG through TurboJPEG -----------------------------------------------------------------
-
-struct TurboHandle {
-    tjhandle handle;
-    ~TurboHandle() {
-        if (handle) tjDestroy(handle);
-    }
-};
-
-bool decodeJpeg(const unsigned char* bytes, size_t size, ofPixels& out, std::string& error) {
-    TurboHandle turbo{tjInitDecompress()};
-    if (!turbo.handle) {
-        error = tjGetErrorStr2(nullptr);
-        return false;
-    }
-    int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(turbo.handle, bytes, static_cast<unsigned long>(size), &width, &height,
-                            &subsampling, &colourspace) != 0) {
-        error = tjGetErrorStr2(turbo.handle);
-        return false;
-    }
-    if (!sizeAllowed(width, height, error)) return false;
-    const int channels = colourspace == TJCS_GRAY ? 1 : 3;
-    out.data.resize(static_cast<size_t>(width) * height * channels);
-    // Warnings (a premature end of data, a damaged marker) stop the decode and count as failures:
-    // the rest of such an image would be grey filler. LIMITSCANS refuses the progressive files
-    // of thousands of scans that would take minutes to decode.
-    if (tjDecompress2(turbo.handle, bytes, static_cast<unsigned long>(size), out.data.data(), width,
-                      0, height, channels == 1 ? TJPF_GRAY : TJPF_RGB,
-                      TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
-        error = tjGetErrorStr2(turbo.handle);
-        out = ofPixels();
-        return false;
-    }
-    out.width = width;
-    out.height = height;
-    out.channels = channels;
-    return true;
-}
-
-bool saveJpeg(const std::string& path, const unsigned char* pixels, int width, int height,
-              ofImageType type, int quality, std::string& error) {
-    TurboHandle turbo{tjInitCompress()};
-    if (!turbo.handle) {
-        error = tjGetErrorStr2(nullptr);
-        return false;
-    }
-    const int format = type == OF_IMAGE_GRAYSCALE ? TJPF_GRAY
-                       : type == OF_IMAGE_COLOR   ? TJPF_RGB
-                                                  : TJPF_RGBA;  // alpha is left out
-    // Full-resolution chroma: the colours of small details survive, at some size.
-    const int subsampling = type == OF_IMAGE_GRAYSCALE ? TJSAMP_GRAY : TJSAMP_444;
-    unsigned char* jpeg = nullptr;
-    unsigned long jpegSize = 0;
-    const bool ok = tjCompress2(turbo.handle, pixels, width, 0, height, format, &jpeg, &jpegSize,
-                                subsampling, quality, TJFLAG_ACCURATEDCT) == 0;
-    if (!ok) error = tjGetErrorStr2(turbo.handle);
-    const bool written = ok && writeFileAtomically(path, jpeg, jpegSize, error);
-    tjFree(jpeg);
-    return written;
 }
 
 // ---- Scaling through pixman ----------------------------------------------------------------
@@ -289,7 +184,8 @@ bool ofImage::loadImage(const std::string& path) {
     std::unique_ptr<unsigned char[]> bytes;
     size_t size = 0;
     std::string error;
-    if (!readFile(path, bytes, size, error)) {
+    if (!ofReadWholeFile(path, OF_IMAGE_MAX_FILE_BYTES, "any image within the decoding limits",
+                         bytes, size, error)) {
         clear();
         ofLog(OF_ERROR, "ofImage: cannot load \"%s\": %s", path.c_str(), error.c_str());
         return false;
@@ -308,7 +204,7 @@ bool ofImage::loadImage(const unsigned char* bytes, size_t size, const std::stri
         ok = ofDecodePng(bytes, size, decoded, error);
     else if (size >= sizeof kJpegSignature &&
              std::memcmp(bytes, kJpegSignature, sizeof kJpegSignature) == 0)
-        ok = decodeJpeg(bytes, size, decoded, error);
+        ok = ofDecodeJpeg(bytes, size, decoded, error);
     else
         error = "neither a PNG nor a JPEG file";
     if (ok && !validType(static_cast<ofImageType>(decoded.channels))) {
@@ -333,12 +229,10 @@ bool ofImage::saveImage(const std::string& path, int quality) const {
         error = "the image is empty";
     else if (!png && !jpeg)
         error = "the name ends in neither .png nor .jpg/.jpeg";
-    else if (jpeg && (quality < 1 || quality > 100))
-        error = "JPEG quality " + std::to_string(quality) + " is outside 1..100";
     else if (png)
         ok = ofSavePng(path, pixels.data(), width, height, type, error);
     else
-        ok = saveJpeg(path, pixels.data(), width, height, type, quality, error);
+        ok = ofSaveJpeg(path, pixels.data(), width, height, type, quality, error);
     if (!ok) ofLog(OF_ERROR, "ofImage: cannot save \"%s\": %s", path.c_str(), error.c_str());
     return ok;
 }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 // No state: each call asks the file system afresh.
 
@@ -37,5 +39,29 @@ bool ofCheckFile(const std::string& path, long long& size, std::string& error) {
     }
     close(descriptor);
     size = static_cast<long long>(status.st_size);
+    return true;
+}
+
+bool ofReadWholeFile(const std::string& path, long long maxBytes, const char* tooLarge,
+                     std::unique_ptr<unsigned char[]>& bytes, size_t& size, std::string& error) {
+    long long length = 0;
+    if (!ofCheckFile(path, length, error)) return false;
+    if (length > maxBytes) {
+        error = std::string("the file is larger than ") + tooLarge;
+        return false;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const size_t n = static_cast<size_t>(length);
+    std::unique_ptr<unsigned char[]> read(new unsigned char[n]);
+    if (std::fread(read.get(), 1, n, file.get()) != n) {
+        error = "read failed";
+        return false;
+    }
+    bytes = std::move(read);
+    size = n;
     return true;
 }

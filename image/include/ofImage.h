@@ -2,9 +2,9 @@
 //
 // An image is a width x height grid of 8-bit pixels in one contiguous buffer, rows top first,
 // tightly packed (no row padding), of one type: grey (1 byte a pixel), RGB (3) or RGBA (4). It
-// loads PNG files through the runtime's PNG unit (libpng) and JPEG files through libjpeg-turbo's
-// TurboJPEG API, telling them apart by their first bytes, not their names; it saves PNG and
-// JPEG by the file name's ending.
+// loads PNG files through the runtime's PNG unit (libpng) and JPEG files through its JPEG unit
+// (libjpeg-turbo's TurboJPEG API), telling them apart by their first bytes, not their names; it
+// saves PNG and JPEG by the file name's ending.
 //
 // Drawing is through the image's ofTexture (ofTexture.h): a textured quad in the current colour
 // (white shows the picture as it is, any other colour tints it), blending as the sketch set it (an
