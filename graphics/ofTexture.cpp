@@ -116,8 +116,8 @@ void ofTexture::store(const unsigned char* pixels, int w, int h, int c) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, glInternalFormat(c), w, h, 0, glFormat(c),
-                     GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, glInternalFormat(c), w, h, 0, glFormat(c), GL_UNSIGNED_BYTE,
+                     pixels);
         width = w;
         height = h;
         channels = c;

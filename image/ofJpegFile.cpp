@@ -93,8 +93,8 @@ bool ofLoadJpeg(const std::string& path, ofPixels& out, std::string& error) {
     out = ofPixels();
     std::unique_ptr<unsigned char[]> bytes;
     size_t size = 0;
-    if (!ofReadWholeFile(path, OF_IMAGE_MAX_FILE_BYTES, "any image within the decoding limits", bytes, size,
-                         error))
+    if (!ofReadWholeFile(path, OF_IMAGE_MAX_FILE_BYTES, "any image within the decoding limits",
+                         bytes, size, error))
         return false;
     return ofDecodeJpeg(bytes.get(), size, out, error);
 }

@@ -73,8 +73,9 @@ TEST_F(JpegFileTest, SavedPixelsLoadBackWithinJpegsLoss) {
         int worst = 0;
         for (int i = 0; i < kW * kH; ++i)
             for (int k = 0; k < c.loaded; ++k)
-                worst = std::max(worst, std::abs(loaded.data[static_cast<size_t>(i) * c.loaded + k] -
-                                                 pixels[static_cast<size_t>(i) * c.channels + k]));
+                worst =
+                    std::max(worst, std::abs(loaded.data[static_cast<size_t>(i) * c.loaded + k] -
+                                             pixels[static_cast<size_t>(i) * c.channels + k]));
         EXPECT_LE(worst, 6);
 
         // The same bytes decoded from memory give the same pixels.
@@ -110,9 +111,12 @@ TEST_F(JpegFileTest, EveryBadFileFailsWithItsReasonAndLeavesTheResultEmpty) {
         const char* file;
         const char* reason;  // a part the reason must contain
     } cases[] = {
-        {"missing.jpg", "No such file"},  {"folder.jpg", "is a directory"},
-        {"empty.jpg", "empty"},           {"text.jpg", "JPEG"},
-        {"truncated.jpg", "Premature end"}, {"huge.jpg", "beyond the decoding limits"},
+        {"missing.jpg", "No such file"},
+        {"folder.jpg", "is a directory"},
+        {"empty.jpg", "empty"},
+        {"text.jpg", "JPEG"},
+        {"truncated.jpg", "Premature end"},
+        {"huge.jpg", "beyond the decoding limits"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

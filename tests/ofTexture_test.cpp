@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"RgbaOpaqueWithBlendingOff", 4, {0x12, 0x34, 0x56, 0x00}, kWhite, false, 0x123456},
         Layout{"RgbaTransparentWithBlending", 4, {0x00, 0x00, 0x00, 0x80}, kWhite, true, 0x7F7F7F},
         Layout{"AlphaIsTheCurrentColoursCoverage", OF_TEXTURE_ALPHA, {0xFF}, kBlue, true, kBlue},
-        Layout{"HalfCoverageBlendsHalfTheColour", OF_TEXTURE_ALPHA, {0x80}, kBlack, true,
-               0x7F7F7F}),
+        Layout{
+            "HalfCoverageBlendsHalfTheColour", OF_TEXTURE_ALPHA, {0x80}, kBlack, true, 0x7F7F7F}),
     [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
 // ---- Drawing --------------------------------------------------------------------------------
@@ -167,8 +167,9 @@ TEST_F(TextureTest, TransformsPlaceAndStretchIt) {
 TEST_F(TextureTest, ManyQuadsOfItsPartsDrawInOneCall) {
     const ofTexture texture = quadrantTexture();
     // The green quarter at (10, 10) and the blue one at (40, 10), each 8 x 8.
-    const float corners[32] = {10, 10, 0.5f, 0, 18, 10, 1, 0,   18, 18, 1, 0.5f, 10, 18, 0.5f, 0.5f,
-                               40, 10, 0, 0.5f, 48, 10, 0.5f, 0.5f, 48, 18, 0.5f, 1, 40, 18, 0, 1};
+    const float corners[32] = {10,   10,   0.5f, 0,    18,   10, 1,  0,  18,   18, 1,
+                               0.5f, 10,   18,   0.5f, 0.5f, 40, 10, 0,  0.5f, 48, 10,
+                               0.5f, 0.5f, 48,   18,   0.5f, 1,  40, 18, 0,    1};
     glcalls::Scope scope;
     texture.drawQuads(corners, 2);
     EXPECT_EQ(scope.made().drawArrays, 1);
@@ -229,8 +230,7 @@ TEST_F(TextureTest, EveryCallLeavesTheGlStateAsItFoundIt) {
     expectFound("draw");
     texture.bind();
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-    EXPECT_EQ(static_cast<GLuint>(glwindow::getInt(GL_TEXTURE_BINDING_2D)),
-              texture.getTextureId());
+    EXPECT_EQ(static_cast<GLuint>(glwindow::getInt(GL_TEXTURE_BINDING_2D)), texture.getTextureId());
     texture.unbind();
     expectFound("bind and unbind");
     EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY)) << "left on, as every shape leaves it";
