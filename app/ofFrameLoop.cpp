@@ -9,6 +9,7 @@
 
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
+#include "ofClearWindow.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
 #include "ofExitPath.h"
@@ -42,11 +43,6 @@ ofBaseApp* ofAppPtr;            // the sketch; may be null
 
 // Longest wait of an idle pass before the loop looks at input and exit requests again.
 constexpr int64_t kWaitSliceMicros = int64_t{100} * 1000;
-
-void clearWindow(const float* colour) {
-    glClearColor(colour[0], colour[1], colour[2], colour[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 // What is left of the frame period, in microseconds, or -1 when the period is over. The
 // difference is taken modulo 2^32, like the clock it comes from, so a wrap is not undefined
