@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "ofBaseApp.h"
+#include "ofClearWindow.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
 #include "ofExit.h"
@@ -48,11 +49,6 @@ bool bEscapeQuitsApp = true;  // Escape ends the program after its key callback 
 
 // Longest wait of an idle pass before the loop looks at input and exit requests again.
 constexpr int64_t kWaitSliceMicros = int64_t{100} * 1000;
-
-void clearWindow(const float* colour) {
-    glClearColor(colour[0], colour[1], colour[2], colour[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 // What is left of the frame period, in microseconds, or -1 when the period is over. The
 // difference is taken modulo 2^32, like the clock it comes from, so a wrap is not undefined
@@ -171,7 +167,7 @@ void ofFrameLoop::display(Swap swap) {
     const bool bClearAuto = ofbClearBg();
     // The first three frames are always cleared, so a sketch that keeps its drawing starts on
     // the background rather than on whatever the new buffers held.
-    if (bClearAuto || loop.nFrameCount <= 2) clearWindow(bgPtr);
+    if (bClearAuto || loop.nFrameCount <= 2) ofClearWindow(bgPtr);
 
     if (loop.bEnableSetupScreen) ofSetupScreen();
 
@@ -180,7 +176,7 @@ void ofFrameLoop::display(Swap swap) {
 
     // Without automatic clearing, the frames just after a resize show only the background: what
     // was drawn before the resize no longer lines up with the window.
-    if (!bClearAuto && loop.nFramesSinceWindowResized <= 2) clearWindow(bgPtr);
+    if (!bClearAuto && loop.nFramesSinceWindowResized <= 2) ofClearWindow(bgPtr);
 
     // A drawable GL could not allocate crashes the swap: end before it, drawing no more.
     if (glOutOfMemory()) {

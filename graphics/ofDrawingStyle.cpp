@@ -12,12 +12,6 @@
 
 namespace {
 
-// The line widths GL accepts, asked once: the lowest and highest of its aliased and smoothed
-// ranges.
-bool bLineWidthRangeKnown = false;
-float minLineWidth = 1.0f;
-float maxLineWidth = 1.0f;
-
 // A saved style, with the colour and blend function GL held: the style's colour is on the 0..255
 // scale, and taking it back to 0..1 need not give the very float GL had; and the blend function
 // set while blending was on stays in GL after it is switched off.
@@ -27,19 +21,30 @@ struct SavedStyle {
     GLint blendSource;
     GLint blendDestination;
 };
-SavedStyle styleHistory[OF_MAX_STYLE_HISTORY];
-int nSavedStyles = 0;
+
+// The unit's state, in one record whose initialisers are its start-up state.
+struct StyleState {
+    // The line widths GL accepts, asked once: the lowest and highest of its aliased and smoothed
+    // ranges.
+    bool bLineWidthRangeKnown = false;
+    float minLineWidth = 1.0f;
+    float maxLineWidth = 1.0f;
+    // The styles ofPushStyle saved, the latest at nSavedStyles - 1.
+    SavedStyle styleHistory[OF_MAX_STYLE_HISTORY];
+    int nSavedStyles = 0;
+};
+StyleState styles;
 
 void askLineWidthRange() {
     GLfloat aliased[2] = {1.0f, 1.0f}, smooth[2] = {1.0f, 1.0f};
     glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, aliased);
     glGetFloatv(GL_SMOOTH_LINE_WIDTH_RANGE, smooth);
-    minLineWidth = std::fmin(aliased[0], smooth[0]);
-    maxLineWidth = std::fmax(aliased[1], smooth[1]);
+    styles.minLineWidth = std::fmin(aliased[0], smooth[0]);
+    styles.maxLineWidth = std::fmax(aliased[1], smooth[1]);
     // glLineWidth rejects widths of 0 or less, whatever a range says.
-    if (!(minLineWidth > 0.0f)) minLineWidth = 1.0f;
-    if (!(maxLineWidth >= minLineWidth)) maxLineWidth = minLineWidth;
-    bLineWidthRangeKnown = true;
+    if (!(styles.minLineWidth > 0.0f)) styles.minLineWidth = 1.0f;
+    if (!(styles.maxLineWidth >= styles.minLineWidth)) styles.maxLineWidth = styles.minLineWidth;
+    styles.bLineWidthRangeKnown = true;
 }
 
 }  // namespace
@@ -48,8 +53,8 @@ void askLineWidthRange() {
 
 void ofSetLineWidth(float width) {
     if (std::isnan(width)) return;
-    if (!bLineWidthRangeKnown) askLineWidthRange();
-    const float clamped = std::fmin(std::fmax(width, minLineWidth), maxLineWidth);
+    if (!styles.bLineWidthRangeKnown) askLineWidthRange();
+    const float clamped = std::fmin(std::fmax(width, styles.minLineWidth), styles.maxLineWidth);
     glLineWidth(clamped);
     currentStyle.lineWidth = clamped;
 }
@@ -68,12 +73,12 @@ void ofDisableAlphaBlending() {
 // ---- The style stack ------------------------------------------------------------------------
 
 void ofPushStyle() {
-    if (nSavedStyles >= OF_MAX_STYLE_HISTORY) {
+    if (styles.nSavedStyles >= OF_MAX_STYLE_HISTORY) {
         ofLog(OF_WARNING, "ofPushStyle: %d styles are saved already; this one is not",
               OF_MAX_STYLE_HISTORY);
         return;
     }
-    SavedStyle& saved = styleHistory[nSavedStyles++];
+    SavedStyle& saved = styles.styleHistory[styles.nSavedStyles++];
     saved.style = currentStyle;
     glGetFloatv(GL_CURRENT_COLOR, saved.glColor);
     glGetIntegerv(GL_BLEND_SRC, &saved.blendSource);
@@ -81,11 +86,11 @@ void ofPushStyle() {
 }
 
 void ofPopStyle() {
-    if (nSavedStyles == 0) {
+    if (styles.nSavedStyles == 0) {
         ofLog(OF_WARNING, "ofPopStyle: no style was saved by ofPushStyle; the style is unchanged");
         return;
     }
-    const SavedStyle& saved = styleHistory[--nSavedStyles];
+    const SavedStyle& saved = styles.styleHistory[--styles.nSavedStyles];
     const ofStyle& style = saved.style;
     glColor4fv(saved.glColor);
     currentStyle.color = style.color;

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ofAppRunner.h"
 #include "ofBitmapFont.h"
+#include "ofClearWindow.h"
+#include "ofSurface.h"
 
 // ---- State ----------------------------------------------------------------------------------
+// The drawing state is the exported globals the header names, each kept here once: the setters
+// below and in the shapes and style units write them, and drawing reads them.
 
 float bgColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // 0..1 scale, as glClearColor takes it
 bool bSmoothHinted = false;
@@ -17,21 +20,6 @@ bool bBakgroundAuto = true;
 ofStyle currentStyle;
 
 namespace {
-
-// Compared with 1.0 and 2.0 for exact equality, never ordered.
-float drawMode = OF_SHAPE_FILLED;
-
-// The unit-circle table and the table scaled for the circle being drawn, x then y per point with
-// no gap, so the scaled one is a ready vertex array. Only the first numCirclePts are valid.
-struct CirclePoint {
-    float x;
-    float y;
-};
-static_assert(sizeof(CirclePoint) == 2 * sizeof(float), "a vertex array of two floats a point");
-CirclePoint circlePts[OF_CIRCLE_POINTS_MAX];
-CirclePoint circlePtsScaled[OF_CIRCLE_POINTS_MAX];
-int numCirclePts = 0;
-bool bSetupCircle = false;  // the table has been built at least once
 
 // One 0..255 component on the 0..1 scale, clamped; single precision throughout.
 float unitComponent(int component) {
@@ -51,11 +39,6 @@ float wrappedHue(float hue) {
     if (!std::isfinite(hue)) return 0.0f;
     const float wrapped = std::fmod(hue, 255.0f);
     return wrapped < 0.0f ? wrapped + 255.0f : wrapped;
-}
-
-void clearWindow(const float* colour) {
-    glClearColor(colour[0], colour[1], colour[2], colour[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace
@@ -123,7 +106,7 @@ void ofBackground(int r, int g, int b) {
     bgColor[2] = static_cast<float>(b) / 255.0f;
     bgColor[3] = 1.0f;
     // With automatic clearing on, the frame loop shows the colour from its next clear.
-    if (!bBakgroundAuto) clearWindow(bgColor);
+    if (!bBakgroundAuto) ofClearWindow(bgColor);
 }
 
 void ofBackground(const ofColor& color) {
@@ -131,26 +114,25 @@ void ofBackground(const ofColor& color) {
     bgColor[1] = unitComponent(color.g);
     bgColor[2] = unitComponent(color.b);
     bgColor[3] = unitComponent(color.a);
-    if (!bBakgroundAuto) clearWindow(bgColor);
+    if (!bBakgroundAuto) ofClearWindow(bgColor);
 }
 
 void ofSetBackgroundAuto(bool automatic) { bBakgroundAuto = automatic; }
 
 bool ofbClearBg() { return bBakgroundAuto; }
 
+void ofClearWindow(const float* colour) {
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 float* ofBgColorPtr() { return bgColor; }
 
-void ofFill() {
-    drawMode = OF_SHAPE_FILLED;
-    currentStyle.bFill = true;
-}
+void ofFill() { currentStyle.bFill = true; }
 
-void ofNoFill() {
-    drawMode = OF_SHAPE_OUTLINE;
-    currentStyle.bFill = false;
-}
+void ofNoFill() { currentStyle.bFill = false; }
 
-bool ofGetFill() { return drawMode == OF_SHAPE_FILLED; }
+bool ofGetFill() { return currentStyle.bFill; }
 
 void ofEnableSmoothing() {
     bSmoothHinted = true;
@@ -180,8 +162,8 @@ void ofSetupGraphicDefaults() {
 void ofSetupScreen() {
     // A minimised or zero-sized window would give an aspect or eye distance of 0, inf or NaN;
     // one pixel keeps every matrix finite, and nothing is visible in such a window anyway.
-    const int w = std::max(1, ofGetWidth());
-    const int h = std::max(1, ofGetHeight());
+    const int w = std::max(1, ofGetSurfaceWidth());
+    const int h = std::max(1, ofGetSurfaceHeight());
 
     const float halfWidth = 0.5f * static_cast<float>(w);
     const float halfHeight = 0.5f * static_cast<float>(h);
@@ -203,52 +185,7 @@ void ofSetupScreen() {
     glTranslatef(0.0f, static_cast<float>(-h), 0.0f);
 }
 
-// ---- Circles --------------------------------------------------------------------------------
-
-void ofSetCircleResolution(int resolution) {
-    if (resolution > OF_CIRCLE_POINTS_MAX - 1) {
-        resolution = OF_CIRCLE_POINTS_MAX;
-    } else if (resolution < 2) {
-        return;
-    }
-    if (resolution == numCirclePts) return;
-
-    numCirclePts = resolution;
-    currentStyle.circleResolution = resolution;
-    const float step = static_cast<float>(6.283185307179586 / static_cast<double>(resolution));
-    // The angle is accumulated in single precision, not computed as i * step, so the points
-    // carry the same rounding as every earlier table of this size.
-    float angle = 0.0f;
-    for (int i = 0; i < resolution; ++i) {
-        circlePts[i] = {cosf(angle), sinf(angle)};
-        angle += step;
-    }
-    bSetupCircle = true;
-}
-
-void ofCircle(float x, float y, float radius) {
-    if (!bSetupCircle) ofSetCircleResolution(22);
-
-    if (bSmoothHinted && drawMode == OF_SHAPE_OUTLINE) startSmoothing();
-
-    for (int i = 0; i < numCirclePts; ++i) {
-        circlePtsScaled[i].x = radius * circlePts[i].x + x;
-        circlePtsScaled[i].y = radius * circlePts[i].y + y;
-    }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, circlePtsScaled);
-    // The fan starts at the first rim point; for a convex polygon that covers the same area as a
-    // fan around the centre, with one vertex fewer.
-    glDrawArrays(drawMode == OF_SHAPE_FILLED ? GL_TRIANGLE_FAN : GL_LINE_LOOP, 0, numCirclePts);
-
-    if (bSmoothHinted && drawMode == OF_SHAPE_OUTLINE) glPopAttrib();
-}
-
-const float* ofGetCirclePoints(int& count) {
-    if (!bSetupCircle) ofSetCircleResolution(22);
-    count = numCirclePts;
-    return &circlePts[0].x;
-}
+// ---- Smoothing ------------------------------------------------------------------------------
 
 void startSmoothing() {
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);

@@ -20,28 +20,35 @@ struct ShapePoint {
 };
 static_assert(sizeof(ShapePoint) == 2 * sizeof(float), "a vertex array of two floats a point");
 
-int rectMode = OF_RECTMODE_CORNER;
-int windingRule = OF_POLY_WINDING_ODD;
+// The unit's state, in one record whose initialisers below are its start-up state.
+struct ShapesState {
+    // The unit-circle table that circles and ellipses are drawn from; only the first
+    // numCirclePts points are valid.
+    ShapePoint circlePts[OF_CIRCLE_POINTS_MAX];
+    int numCirclePts = 0;
+    bool bSetupCircle = false;  // the table has been built at least once
+    // The table scaled for the circle or ellipse being drawn.
+    ShapePoint scaledPts[OF_CIRCLE_POINTS_MAX];
+    // The corners of the rectangle, line or triangle being drawn.
+    ShapePoint corners[4];
 
-// The corners of the rectangle, line or triangle being drawn.
-ShapePoint corners[4];
-// The unit-circle table scaled for the ellipse being drawn.
-ShapePoint ellipsePts[OF_CIRCLE_POINTS_MAX];
+    // The polygon being built. Reserved on the first ofBeginShape; a larger polygon grows the
+    // storage once and it stays grown, so the steady state allocates nothing.
+    std::vector<ShapePoint> shapePts;
+    bool bShapeFinite = true;  // no vertex of the polygon was NaN or infinite
 
-// The polygon being built. Reserved on the first ofBeginShape; a larger polygon grows the storage
-// once and it stays grown, so the steady state allocates nothing.
+    // What GLU's tessellator works on and gives back: the polygon's vertices in doubles (it takes
+    // three coordinates each and keeps pointers to them until the polygon ends), the vertices it
+    // makes where edges cross, and the triangles it cuts, ready to draw.
+    GLUtesselator* tess = nullptr;
+    std::vector<GLdouble> tessCoords;
+    std::vector<ShapePoint> crossingPts;
+    std::vector<ShapePoint> tessTriangles;
+    bool bTessFailed = false;
+};
+ShapesState shapes;
+
 constexpr size_t kShapeReserve = 1024;
-std::vector<ShapePoint> shapePts;
-bool bShapeFinite = true;  // no vertex of the polygon was NaN or infinite
-
-// What GLU's tessellator works on and gives back: the polygon's vertices in doubles (it takes
-// three coordinates each and keeps pointers to them until the polygon ends), the vertices it
-// makes where edges cross, and the triangles it cuts, ready to draw.
-GLUtesselator* tess = nullptr;
-std::vector<GLdouble> tessCoords;
-std::vector<ShapePoint> crossingPts;
-std::vector<ShapePoint> tessTriangles;
-bool bTessFailed = false;
 
 // ---- Drawing --------------------------------------------------------------------------------
 
@@ -124,17 +131,18 @@ void* vertexData(size_t index) {
 
 void GLAPIENTRY onTessVertex(void* data) {
     const size_t index = reinterpret_cast<uintptr_t>(data) - 1;
-    tessTriangles.push_back(index < shapePts.size() ? shapePts[index]
-                                                    : crossingPts[index - shapePts.size()]);
+    shapes.tessTriangles.push_back(index < shapes.shapePts.size()
+                                       ? shapes.shapePts[index]
+                                       : shapes.crossingPts[index - shapes.shapePts.size()]);
 }
 
 void GLAPIENTRY onTessCombine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4],
                               void** out) {
-    crossingPts.push_back({static_cast<float>(coords[0]), static_cast<float>(coords[1])});
-    *out = vertexData(shapePts.size() + crossingPts.size() - 1);
+    shapes.crossingPts.push_back({static_cast<float>(coords[0]), static_cast<float>(coords[1])});
+    *out = vertexData(shapes.shapePts.size() + shapes.crossingPts.size() - 1);
 }
 
-void GLAPIENTRY onTessError(GLenum /*error*/) { bTessFailed = true; }
+void GLAPIENTRY onTessError(GLenum /*error*/) { shapes.bTessFailed = true; }
 
 // Registering an edge-flag callback makes GLU cut independent triangles only, never fans or
 // strips, so that the whole polygon is one GL_TRIANGLES array.
@@ -143,6 +151,7 @@ void GLAPIENTRY onTessBegin(GLenum /*type*/) {}
 void GLAPIENTRY onTessEnd() {}
 
 GLUtesselator* tessellator() {
+    GLUtesselator*& tess = shapes.tess;
     if (tess) return tess;
     tess = gluNewTess();
     if (!tess) return nullptr;
@@ -163,31 +172,31 @@ GLUtesselator* tessellator() {
 bool tessellate() {
     GLUtesselator* t = tessellator();
     if (!t) return false;
-    const size_t n = shapePts.size();
-    tessCoords.resize(3 * n);  // within the reserve, or grown once for a larger polygon
+    const size_t n = shapes.shapePts.size();
+    shapes.tessCoords.resize(3 * n);  // within the reserve, or grown once for a larger polygon
     for (size_t i = 0; i < n; ++i) {
-        tessCoords[3 * i] = shapePts[i].x;
-        tessCoords[3 * i + 1] = shapePts[i].y;
-        tessCoords[3 * i + 2] = 0.0;
+        shapes.tessCoords[3 * i] = shapes.shapePts[i].x;
+        shapes.tessCoords[3 * i + 1] = shapes.shapePts[i].y;
+        shapes.tessCoords[3 * i + 2] = 0.0;
     }
-    crossingPts.clear();
-    tessTriangles.clear();
-    bTessFailed = false;
-    gluTessProperty(t, GLU_TESS_WINDING_RULE, windingRule);
+    shapes.crossingPts.clear();
+    shapes.tessTriangles.clear();
+    shapes.bTessFailed = false;
+    gluTessProperty(t, GLU_TESS_WINDING_RULE, currentStyle.windingMode);
     gluTessBeginPolygon(t, nullptr);
     gluTessBeginContour(t);
-    for (size_t i = 0; i < n; ++i) gluTessVertex(t, &tessCoords[3 * i], vertexData(i));
+    for (size_t i = 0; i < n; ++i) gluTessVertex(t, &shapes.tessCoords[3 * i], vertexData(i));
     gluTessEndContour(t);
     gluTessEndPolygon(t);
-    return !bTessFailed;
+    return !shapes.bTessFailed;
 }
 
 void reserveShape() {
-    if (shapePts.capacity() >= kShapeReserve) return;
-    shapePts.reserve(kShapeReserve);
-    tessCoords.reserve(3 * kShapeReserve);
-    crossingPts.reserve(kShapeReserve);
-    tessTriangles.reserve(3 * kShapeReserve);
+    if (shapes.shapePts.capacity() >= kShapeReserve) return;
+    shapes.shapePts.reserve(kShapeReserve);
+    shapes.tessCoords.reserve(3 * kShapeReserve);
+    shapes.crossingPts.reserve(kShapeReserve);
+    shapes.tessTriangles.reserve(3 * kShapeReserve);
 }
 
 }  // namespace
@@ -196,42 +205,82 @@ void reserveShape() {
 
 void ofSetRectMode(int mode) {
     if (mode != OF_RECTMODE_CORNER && mode != OF_RECTMODE_CENTER) return;
-    rectMode = mode;
     currentStyle.rectMode = mode;
 }
 
 void ofSetPolyMode(int rule) {
     if (rule < OF_POLY_WINDING_ODD || rule > OF_POLY_WINDING_ABS_GEQ_TWO) return;
-    windingRule = rule;
     currentStyle.windingMode = rule;
+}
+
+// ---- Circles --------------------------------------------------------------------------------
+
+void ofSetCircleResolution(int resolution) {
+    if (resolution > OF_CIRCLE_POINTS_MAX - 1) {
+        resolution = OF_CIRCLE_POINTS_MAX;
+    } else if (resolution < 2) {
+        return;
+    }
+    if (resolution == shapes.numCirclePts) return;
+
+    shapes.numCirclePts = resolution;
+    currentStyle.circleResolution = resolution;
+    const float step = static_cast<float>(6.283185307179586 / static_cast<double>(resolution));
+    // The angle is accumulated in single precision, not computed as i * step, so the points
+    // carry the same rounding as every earlier table of this size.
+    float angle = 0.0f;
+    for (int i = 0; i < resolution; ++i) {
+        shapes.circlePts[i] = {cosf(angle), sinf(angle)};
+        angle += step;
+    }
+    shapes.bSetupCircle = true;
+}
+
+void ofCircle(float x, float y, float radius) {
+    if (!shapes.bSetupCircle) ofSetCircleResolution(22);
+    const int n = shapes.numCirclePts;
+    for (int i = 0; i < n; ++i) {
+        shapes.scaledPts[i].x = radius * shapes.circlePts[i].x + x;
+        shapes.scaledPts[i].y = radius * shapes.circlePts[i].y + y;
+    }
+    // The fan starts at the first rim point; for a convex polygon that covers the same area as a
+    // fan around the centre, with one vertex fewer.
+    const bool fill = ofGetFill();
+    drawPoints(shapes.scaledPts, n, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
+}
+
+const float* ofGetCirclePoints(int& count) {
+    if (!shapes.bSetupCircle) ofSetCircleResolution(22);
+    count = shapes.numCirclePts;
+    return &shapes.circlePts[0].x;
 }
 
 // ---- Shapes ---------------------------------------------------------------------------------
 
 void ofRect(float x, float y, float w, float h) {
-    if (rectMode == OF_RECTMODE_CENTER) {
+    if (currentStyle.rectMode == OF_RECTMODE_CENTER) {
         x -= 0.5f * w;
         y -= 0.5f * h;
     }
-    corners[0] = {x, y};
-    corners[1] = {x + w, y};
-    corners[2] = {x + w, y + h};
-    corners[3] = {x, y + h};
-    drawClosed(corners, 4);
+    shapes.corners[0] = {x, y};
+    shapes.corners[1] = {x + w, y};
+    shapes.corners[2] = {x + w, y + h};
+    shapes.corners[3] = {x, y + h};
+    drawClosed(shapes.corners, 4);
 }
 
 void ofLine(float x1, float y1, float x2, float y2) {
-    corners[0] = {x1, y1};
-    corners[1] = {x2, y2};
-    if (!finite(corners, 2)) return;
-    drawPoints(corners, 2, GL_LINES, true);
+    shapes.corners[0] = {x1, y1};
+    shapes.corners[1] = {x2, y2};
+    if (!finite(shapes.corners, 2)) return;
+    drawPoints(shapes.corners, 2, GL_LINES, true);
 }
 
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
-    corners[0] = {x1, y1};
-    corners[1] = {x2, y2};
-    corners[2] = {x3, y3};
-    drawClosed(corners, 3);
+    shapes.corners[0] = {x1, y1};
+    shapes.corners[1] = {x2, y2};
+    shapes.corners[2] = {x3, y3};
+    drawClosed(shapes.corners, 3);
 }
 
 void ofEllipse(float x, float y, float w, float h) {
@@ -241,41 +290,42 @@ void ofEllipse(float x, float y, float w, float h) {
     if (!std::isfinite(std::fabs(x) + std::fabs(rx)) ||
         !std::isfinite(std::fabs(y) + std::fabs(ry)))
         return;
-    int n = 0;
-    const ShapePoint* unit = reinterpret_cast<const ShapePoint*>(ofGetCirclePoints(n));
+    if (!shapes.bSetupCircle) ofSetCircleResolution(22);
+    const int n = shapes.numCirclePts;
+    const ShapePoint* unit = shapes.circlePts;
     for (int i = 0; i < n; ++i) {
-        ellipsePts[i].x = rx * unit[i].x + x;
-        ellipsePts[i].y = ry * unit[i].y + y;
+        shapes.scaledPts[i].x = rx * unit[i].x + x;
+        shapes.scaledPts[i].y = ry * unit[i].y + y;
     }
     const bool fill = ofGetFill();
-    drawPoints(ellipsePts, n, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
+    drawPoints(shapes.scaledPts, n, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
 }
 
 // ---- Polygons -------------------------------------------------------------------------------
 
 void ofBeginShape() {
     reserveShape();
-    shapePts.clear();
-    bShapeFinite = true;
+    shapes.shapePts.clear();
+    shapes.bShapeFinite = true;
 }
 
 void ofVertex(float x, float y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) bShapeFinite = false;
-    shapePts.push_back({x, y});
+    if (!std::isfinite(x) || !std::isfinite(y)) shapes.bShapeFinite = false;
+    shapes.shapePts.push_back({x, y});
 }
 
 void ofEndShape(bool close) {
-    const int n = static_cast<int>(shapePts.size());
-    if (bShapeFinite && n > 0) {
+    const int n = static_cast<int>(shapes.shapePts.size());
+    if (shapes.bShapeFinite && n > 0) {
         if (!ofGetFill()) {
-            drawPoints(shapePts.data(), n, close ? GL_LINE_LOOP : GL_LINE_STRIP, true);
-        } else if (n >= 3 && convex(shapePts.data(), n)) {
-            drawPoints(shapePts.data(), n, GL_TRIANGLE_FAN, false);
+            drawPoints(shapes.shapePts.data(), n, close ? GL_LINE_LOOP : GL_LINE_STRIP, true);
+        } else if (n >= 3 && convex(shapes.shapePts.data(), n)) {
+            drawPoints(shapes.shapePts.data(), n, GL_TRIANGLE_FAN, false);
         } else if (n >= 3 && tessellate()) {
-            drawPoints(tessTriangles.data(), static_cast<int>(tessTriangles.size()), GL_TRIANGLES,
-                       false);
+            drawPoints(shapes.tessTriangles.data(), static_cast<int>(shapes.tessTriangles.size()),
+                       GL_TRIANGLES, false);
         }
     }
-    shapePts.clear();
-    bShapeFinite = true;
+    shapes.shapePts.clear();
+    shapes.bShapeFinite = true;
 }

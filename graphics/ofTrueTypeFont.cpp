@@ -3,15 +3,14 @@
 #include <GL/gl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "ofFileCheck.h"
+#include "ofTexture.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
 
@@ -90,9 +89,8 @@ struct ofTrueTypeFont::Impl {
     int shelfX = 0;       // where the next glyph goes on the current shelf
     int shelfY = 0;       // top of the current shelf
     int shelfHeight = 0;  // tallest glyph on it so far
-    GLuint texture = 0;
-    int textureHeight = 0;  // atlas height the texture was created with (0: none)
-    int dirtyTop = 0;       // atlas rows [dirtyTop, dirtyBottom) not yet uploaded
+    ofTexture texture;    // the atlas as uploaded; its height lags the atlas's after a growth
+    int dirtyTop = 0;     // atlas rows [dirtyTop, dirtyBottom) not yet uploaded
     int dirtyBottom = 0;
 
     std::vector<float> vertices;  // x, y, s, t for each corner of each glyph quad; reused
@@ -117,9 +115,7 @@ struct ofTrueTypeFont::Impl {
 };
 
 void ofTrueTypeFont::Impl::release() {
-    if (texture) glDeleteTextures(1, &texture);
-    texture = 0;
-    textureHeight = 0;
+    texture.clear();
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
     face = nullptr;
@@ -138,19 +134,8 @@ bool ofTrueTypeFont::Impl::open(const std::string& fontPath, int pixelSize, bool
                 std::to_string(OF_TTF_MIN_SIZE) + ".." + std::to_string(OF_TTF_MAX_SIZE);
         return false;
     }
-    struct stat status;
-    if (stat(fontPath.c_str(), &status) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? "is a directory" : "is not a regular file";
-        return false;
-    }
-    if (status.st_size == 0) {
-        error = "the file is empty";
-        return false;
-    }
+    long long fileSize = 0;
+    if (!ofCheckFile(fontPath, fileSize, error)) return false;
     FT_Error ft = FT_Init_FreeType(&library);
     if (!ft) ft = FT_New_Face(library, fontPath.c_str(), 0, &face);
     if (ft) {
@@ -279,29 +264,18 @@ void ofTrueTypeFont::Impl::grow() {
 
 // Brings the texture up to date with the atlas: all of it when the texture is new or the atlas
 // grew, else only the rows glyphs were added to since the last draw.
+// An atlas beyond GL's largest texture leaves the texture without storage: the font then
+// draws nothing.
 void ofTrueTypeFont::Impl::upload() {
-    const bool whole = texture == 0 || textureHeight != atlasHeight;
+    const bool whole = !texture.isAllocated() || texture.getHeight() != atlasHeight;
     if (!whole && dirtyTop >= dirtyBottom) return;
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    if (!texture) glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
     if (whole) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, atlasWidth, atlasHeight, 0, GL_ALPHA,
-                     GL_UNSIGNED_BYTE, atlas.data());
-        textureHeight = atlasHeight;
+        if (!texture.loadData(atlas.data(), atlasWidth, atlasHeight, OF_TEXTURE_ALPHA))
+            texture.clear();
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop, atlasWidth, dirtyBottom - dirtyTop, GL_ALPHA,
-                        GL_UNSIGNED_BYTE, &atlas[static_cast<size_t>(dirtyTop) * atlasWidth]);
+        texture.loadRegion(&atlas[static_cast<size_t>(dirtyTop) * atlasWidth], 0, dirtyTop,
+                           atlasWidth, dirtyBottom - dirtyTop);
     }
-    glPopClientAttrib();
     dirtyTop = atlasHeight;
     dirtyBottom = 0;
 }
@@ -377,7 +351,9 @@ bool ofTrueTypeFont::isLoaded() const { return impl != nullptr; }
 int ofTrueTypeFont::getSize() const { return impl ? impl->size : 0; }
 bool ofTrueTypeFont::isAntiAliased() const { return impl && impl->antialiased; }
 float ofTrueTypeFont::getLineHeight() const { return impl ? impl->lineHeight : 0.0f; }
-unsigned int ofTrueTypeFont::getAtlasTexture() const { return impl ? impl->texture : 0; }
+unsigned int ofTrueTypeFont::getAtlasTexture() const {
+    return impl ? impl->texture.getTextureId() : 0;
+}
 int ofTrueTypeFont::getAtlasWidth() const { return impl ? impl->atlasWidth : 0; }
 int ofTrueTypeFont::getAtlasHeight() const { return impl ? impl->atlasHeight : 0; }
 
@@ -445,6 +421,7 @@ void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
         v[i + 1] *= tScale;
     }
     font.upload();
+    if (!font.texture.isAllocated()) return;
 
     // With blending off the glyphs still need their coverage blended in. The blend function is
     // set only when it differs and left set afterwards: it has no effect while blending is off,
@@ -458,18 +435,6 @@ void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_BLEND);
     }
-    const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, font.texture);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), v.data());
-    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), v.data() + 2);
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(v.size() / 4));
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    if (!texturing) glDisable(GL_TEXTURE_2D);
+    font.texture.drawQuads(v.data(), static_cast<int>(v.size() / 16));
     if (!blending) glDisable(GL_BLEND);
 }

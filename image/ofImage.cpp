@@ -2,86 +2,26 @@
 
 #include <GL/gl.h>
 #include <pixman.h>
-#include <sys/stat.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "ofAppRunner.h"
-#include "ofAtomicFile.h"
-#include "ofGraphics.h"
+#include "ofFileCheck.h"
+#include "ofJpegFile.h"
 #include "ofPngFile.h"
-#include "ofShapes.h"
+#include "ofSurface.h"
 #include "ofUtils.h"
 
 namespace {
 
-// A file larger than this is refused before it is read: no image within the decoding limits
-// needs more, even stored uncompressed.
-constexpr long long kMaxFileBytes = OF_IMAGE_MAX_PIXELS * 4 + (64LL << 20);
-
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 const unsigned char kJpegSignature[3] = {0xFF, 0xD8, 0xFF};
 
-// ---- Files ----------------------------------------------------------------------------------
-
-// The file's bytes in a buffer of its own. Not a vector: zeroing megabytes that the read
-// overwrites at once would cost a visible part of a large JPEG's load.
-bool readFile(const std::string& path, std::unique_ptr<unsigned char[]>& bytes, size_t& size,
-              std::string& error) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        error = "is a directory";
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = "is not a regular file";
-        return false;
-    }
-    if (status.st_size == 0) {
-        error = "the file is empty";
-        return false;
-    }
-    if (status.st_size > kMaxFileBytes) {
-        error = "the file is larger than any image within the decoding limits";
-        return false;
-    }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    size = static_cast<size_t>(status.st_size);
-    bytes.reset(new unsigned char[size]);
-    if (std::fread(bytes.get(), 1, size, file.get()) != size) {
-        error = "read failed";
-        return false;
-    }
-    return true;
-}
-
-// Writes bytes to path as ofSavePng writes its files: complete, or not at all.
-bool writeFileAtomically(const std::string& path, const unsigned char* bytes, size_t size,
-                         std::string& error) {
-    ofAtomicFile file;
-    if (!file.open(path, error)) return false;
-    if (std::fwrite(bytes, 1, size, file.file()) != size) {
-        error = std::strerror(errno);
-        return false;  // the temporary file goes with `file`
-    }
-    return file.commit(error);
-}
+// ---- File names ----------------------------------------------------------------------------
 
 bool endsWith(const std::string& text, const char* ending) {
     const size_t n = std::strlen(ending);
@@ -115,88 +55,14 @@ bool validType(ofImageType type) {
     return type == OF_IMAGE_GRAYSCALE || type == OF_IMAGE_COLOR || type == OF_IMAGE_COLOR_ALPHA;
 }
 
-GLenum glFormat(ofImageType type) {
-    return type == OF_IMAGE_GRAYSCALE ? GL_LUMINANCE : type == OF_IMAGE_COLOR ? GL_RGB : GL_RGBA;
-}
-
-GLint glInternalFormat(ofImageType type) {
-    return type == OF_IMAGE_GRAYSCALE ? GL_LUMINANCE8 : type == OF_IMAGE_COLOR ? GL_RGB8 : GL_RGBA8;
-}
-
-// Tight rows for the pixel transfers that follow, the caller's modes saved; pair with
+// Tight rows for the read-back that follows, the caller's modes saved; pair with
 // glPopClientAttrib.
 void pushPackedPixelStore() {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-}
-
-// ---- JPEG through TurboJPEG -----------------------------------------------------------------
-
-struct TurboHandle {
-    tjhandle handle;
-    ~TurboHandle() {
-        if (handle) tjDestroy(handle);
-    }
-};
-
-bool decodeJpeg(const unsigned char* bytes, size_t size, ofPixels& out, std::string& error) {
-    TurboHandle turbo{tjInitDecompress()};
-    if (!turbo.handle) {
-        error = tjGetErrorStr2(nullptr);
-        return false;
-    }
-    int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(turbo.handle, bytes, static_cast<unsigned long>(size), &width, &height,
-                            &subsampling, &colourspace) != 0) {
-        error = tjGetErrorStr2(turbo.handle);
-        return false;
-    }
-    if (!sizeAllowed(width, height, error)) return false;
-    const int channels = colourspace == TJCS_GRAY ? 1 : 3;
-    out.data.resize(static_cast<size_t>(width) * height * channels);
-    // Warnings (a premature end of data, a damaged marker) stop the decode and count as failures:
-    // the rest of such an image would be grey filler. LIMITSCANS refuses the progressive files
-    // of thousands of scans that would take minutes to decode.
-    if (tjDecompress2(turbo.handle, bytes, static_cast<unsigned long>(size), out.data.data(), width,
-                      0, height, channels == 1 ? TJPF_GRAY : TJPF_RGB,
-                      TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
-        error = tjGetErrorStr2(turbo.handle);
-        out = ofPixels();
-        return false;
-    }
-    out.width = width;
-    out.height = height;
-    out.channels = channels;
-    return true;
-}
-
-bool saveJpeg(const std::string& path, const unsigned char* pixels, int width, int height,
-              ofImageType type, int quality, std::string& error) {
-    TurboHandle turbo{tjInitCompress()};
-    if (!turbo.handle) {
-        error = tjGetErrorStr2(nullptr);
-        return false;
-    }
-    const int format = type == OF_IMAGE_GRAYSCALE ? TJPF_GRAY
-                       : type == OF_IMAGE_COLOR   ? TJPF_RGB
-                                                  : TJPF_RGBA;  // alpha is left out
-    // Full-resolution chroma: the colours of small details survive, at some size.
-    const int subsampling = type == OF_IMAGE_GRAYSCALE ? TJSAMP_GRAY : TJSAMP_444;
-    unsigned char* jpeg = nullptr;
-    unsigned long jpegSize = 0;
-    const bool ok = tjCompress2(turbo.handle, pixels, width, 0, height, format, &jpeg, &jpegSize,
-                                subsampling, quality, TJFLAG_ACCURATEDCT) == 0;
-    if (!ok) error = tjGetErrorStr2(turbo.handle);
-    const bool written = ok && writeFileAtomically(path, jpeg, jpegSize, error);
-    tjFree(jpeg);
-    return written;
 }
 
 // ---- Scaling through pixman ----------------------------------------------------------------
@@ -282,26 +148,18 @@ ofImage::ofImage(ofImage&& other) noexcept { *this = std::move(other); }
 
 ofImage& ofImage::operator=(ofImage&& other) noexcept {
     if (this == &other) return *this;
-    releaseTexture();
     width = other.width;
     height = other.height;
     type = other.type;
     pixels = std::move(other.pixels);
-    texture = other.texture;
-    textureWidth = other.textureWidth;
-    textureHeight = other.textureHeight;
-    textureType = other.textureType;
+    texture = std::move(other.texture);
     bTextureStale = other.bTextureStale;
-    other.texture = 0;
     other.clear();
     return *this;
 }
 
 void ofImage::releaseTexture() {
-    if (texture) glDeleteTextures(1, &texture);
-    texture = 0;
-    textureWidth = textureHeight = 0;
-    textureType = OF_IMAGE_UNDEFINED;
+    texture.clear();
     bTextureStale = true;
 }
 
@@ -326,7 +184,8 @@ bool ofImage::loadImage(const std::string& path) {
     std::unique_ptr<unsigned char[]> bytes;
     size_t size = 0;
     std::string error;
-    if (!readFile(path, bytes, size, error)) {
+    if (!ofReadWholeFile(path, OF_IMAGE_MAX_FILE_BYTES, "any image within the decoding limits",
+                         bytes, size, error)) {
         clear();
         ofLog(OF_ERROR, "ofImage: cannot load \"%s\": %s", path.c_str(), error.c_str());
         return false;
@@ -345,7 +204,7 @@ bool ofImage::loadImage(const unsigned char* bytes, size_t size, const std::stri
         ok = ofDecodePng(bytes, size, decoded, error);
     else if (size >= sizeof kJpegSignature &&
              std::memcmp(bytes, kJpegSignature, sizeof kJpegSignature) == 0)
-        ok = decodeJpeg(bytes, size, decoded, error);
+        ok = ofDecodeJpeg(bytes, size, decoded, error);
     else
         error = "neither a PNG nor a JPEG file";
     if (ok && !validType(static_cast<ofImageType>(decoded.channels))) {
@@ -370,12 +229,10 @@ bool ofImage::saveImage(const std::string& path, int quality) const {
         error = "the image is empty";
     else if (!png && !jpeg)
         error = "the name ends in neither .png nor .jpg/.jpeg";
-    else if (jpeg && (quality < 1 || quality > 100))
-        error = "JPEG quality " + std::to_string(quality) + " is outside 1..100";
     else if (png)
         ok = ofSavePng(path, pixels.data(), width, height, type, error);
     else
-        ok = saveJpeg(path, pixels.data(), width, height, type, quality, error);
+        ok = ofSaveJpeg(path, pixels.data(), width, height, type, quality, error);
     if (!ok) ofLog(OF_ERROR, "ofImage: cannot save \"%s\": %s", path.c_str(), error.c_str());
     return ok;
 }
@@ -433,8 +290,8 @@ bool ofImage::resize(int w, int h) {
 }
 
 bool ofImage::grabScreen(int x, int y, int w, int h) {
-    const int windowWidth = ofGetWidth();
-    const int windowHeight = ofGetHeight();
+    const int windowWidth = ofGetSurfaceWidth();
+    const int windowHeight = ofGetSurfaceHeight();
     // Clip to the window in 64 bits: x + w may overflow an int.
     const long long left = std::max<long long>(x, 0);
     const long long top = std::max<long long>(y, 0);
@@ -464,38 +321,14 @@ bool ofImage::grabScreen(int x, int y, int w, int h) {
 
 // ---- Drawing --------------------------------------------------------------------------------
 
-// Sends the pixels to the texture: new storage when the size or type changed, else in place.
+// Sends the pixels to the texture (new storage when the size or type changed, else in place).
+// Pixels beyond GL's largest texture leave it without storage, said once until they change.
 void ofImage::upload() const {
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (width > largest || height > largest) {
-        ofLog(OF_WARNING,
-              "ofImage: %d x %d is larger than this GL's textures (%d a side): not drawn", width,
-              height, largest);
-        bTextureStale = false;  // said once, until the pixels change
-        bTooLarge = true;
-        return;
-    }
-    bTooLarge = false;
-    pushPackedPixelStore();
-    if (!texture) glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    if (textureWidth != width || textureHeight != height || textureType != type) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, glInternalFormat(type), width, height, 0, glFormat(type),
-                     GL_UNSIGNED_BYTE, pixels.data());
-        textureWidth = width;
-        textureHeight = height;
-        textureType = type;
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, glFormat(type), GL_UNSIGNED_BYTE,
-                        pixels.data());
-    }
-    glPopClientAttrib();
     bTextureStale = false;
+    if (texture.loadData(pixels.data(), width, height, type)) return;
+    texture.clear();
+    ofLog(OF_WARNING, "ofImage: %d x %d is larger than this GL's textures (%d a side): not drawn",
+          width, height, ofTexture::getMaxSize());
 }
 
 void ofImage::draw(float x, float y) const {
@@ -504,24 +337,6 @@ void ofImage::draw(float x, float y) const {
 
 void ofImage::draw(float x, float y, float w, float h) const {
     if (!isAllocated()) return;
-    const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     if (bTextureStale) upload();
-    if (bTooLarge) return;
-    if (currentStyle.rectMode == OF_RECTMODE_CENTER) {
-        x -= w / 2.0f;
-        y -= h / 2.0f;
-    }
-    const float quad[16] = {x, y, 0, 0, x + w, y, 1, 0, x + w, y + h, 1, 1, x, y + h, 0, 1};
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), quad);
-    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), quad + 2);
-    glDrawArrays(GL_QUADS, 0, 4);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    if (!texturing) glDisable(GL_TEXTURE_2D);
+    texture.draw(x, y, w, h);
 }

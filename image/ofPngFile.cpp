@@ -8,9 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "ofAtomicFile.h"
+#include "ofFileCheck.h"
 
 // libpng reports errors by calling back and then longjmp-ing to the setjmp of the call that
 // failed. Every function below that calls setjmp keeps only trivially destructible locals, so the
@@ -267,15 +266,8 @@ bool ofDecodePng(const unsigned char* bytes, size_t size, ofPixels& out, std::st
 
 bool ofLoadPng(const std::string& path, ofPixels& out, std::string& error) {
     out = ofPixels();
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        error = errnoText();
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file";
-        return false;
-    }
+    long long size = 0;
+    if (!ofCheckFile(path, size, error)) return false;
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) {
         error = errnoText();

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "ofAppRunner.h"
 #include "ofPngFile.h"
 #include "ofScreenPixels.h"
+#include "ofSurface.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -43,8 +43,8 @@ void ofScreenPixelsToRgb(const unsigned char* bgra, unsigned char* rgb, int widt
 }
 
 bool ofSaveScreen(const std::string& path) {
-    const int width = ofGetWidth();
-    const int height = ofGetHeight();
+    const int width = ofGetSurfaceWidth();
+    const int height = ofGetSurfaceHeight();
     std::string error;
     if (width < 1 || height < 1 || width > OF_IMAGE_MAX_SIDE || height > OF_IMAGE_MAX_SIDE) {
         error =

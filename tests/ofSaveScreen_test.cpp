@@ -75,4 +75,18 @@ TEST_F(SaveScreen, IntoAMissingFolderFailsWithItsReason) {
     EXPECT_NE(log.find("No such file or directory"), std::string::npos) << log;
 }
 
+// Before any window exists the surface is 0 x 0: nothing is read back and nothing is written.
+TEST(SaveScreenWithoutWindow, FailsWithOneLineAndWritesNoFile) {
+    TempFolder temporary{"saveScreenNoWindow"};
+    ASSERT_TRUE(temporary.made());
+    const std::string path = temporary.file("frame.png");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(ofSaveScreen(path));
+    fflush(stdout);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "OF_ERROR: ofSaveScreen: cannot save " + path +
+                  ": no frame to read (the window is 0x0)\n");
+    EXPECT_TRUE(temporary.names().empty());
+}
+
 }  // namespace

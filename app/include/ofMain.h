@@ -22,6 +22,7 @@
 #include "ofPixels.h"
 #include "ofSaveScreen.h"
 #include "ofShapes.h"
+#include "ofTexture.h"
 #include "ofTransforms.h"
 #include "ofTrueTypeFont.h"
 #include "ofTypes.h"

@@ -2,9 +2,10 @@
 //
 // Holds the process-wide drawing state (current colour, background, fill mode, smoothing) and
 // the operations on it; the pixel projection that the frame loop sets up before every draw;
-// circles; and bitmap strings. Colours are given as ints on the 0..255 scale and reach GL on
-// the 0..1 scale. After ofSetupScreen, coordinates are window pixels from the top-left corner,
-// y downwards. Call everything on the thread that owns the GL context.
+// circles (drawn by the shapes unit, from the table ellipses share); and bitmap strings. Colours
+// are given as ints on the 0..255 scale and reach GL on the 0..1 scale. After ofSetupScreen,
+// coordinates are window pixels from the top-left corner, y downwards. Call everything on the
+// thread that owns the GL context.
 #pragma once
 
 #include <string>
@@ -32,9 +33,10 @@ public:
     float a;
 };
 
-// The drawing style as the setters last applied it. Nothing reads it back to draw: it mirrors
-// the GL state for a sketch that wants to know, and ofPushStyle/ofPopStyle (ofDrawingStyle.h)
-// save and re-apply it through the setters.
+// The drawing style as the setters last applied it. The fill mode, rect mode and winding rule
+// are kept only here and drawing reads them from here; the colour, blending, smoothing and line
+// width mirror what the setters sent to GL. ofPushStyle/ofPopStyle (ofDrawingStyle.h) save it and
+// re-apply it through the setters.
 class ofStyle {
 public:
     virtual ~ofStyle() {}
@@ -51,11 +53,15 @@ public:
 };
 
 // ---- Drawing state --------------------------------------------------------------------------
+// Mutable, exported globals, part of the runtime's named interface: a sketch may read them and
+// write them directly (a write takes effect at the next draw that reads it, without the GL call
+// a setter makes). One set for the process, on the GL thread.
 
-extern float bgColor[4];     // background r, g, b, a on the 0..1 scale, not clamped
-extern bool bSmoothHinted;   // outline shapes are drawn with smoothed lines
-extern bool bBakgroundAuto;  // the frame loop clears to bgColor before every draw
-extern ofStyle currentStyle;
+extern float bgColor[4];      // background r, g, b, a on the 0..1 scale, not clamped
+extern bool bSmoothHinted;    // outline shapes are drawn with smoothed lines
+extern bool bBakgroundAuto;   // the frame loop clears to bgColor before every draw
+extern ofStyle currentStyle;  // the style in force: bFill, rectMode and windingMode are read
+                              // when drawing
 
 // Current colour, opaque. Each component is clamped to 0..255.
 void ofSetColor(int r, int g, int b);
@@ -100,8 +106,9 @@ void ofDisableSmoothing();
 // grey background (200, 200, 200), opaque white colour. Run once after the window exists.
 void ofSetupGraphicDefaults();
 
-// Loads the projection and modelview matrices for window pixels, y down, from ofGetWidth() and
-// ofGetHeight(): a 60-degree perspective whose plane z = 0 fills the window one unit per pixel.
+// Loads the projection and modelview matrices for window pixels, y down, from the size the
+// window last reported (what a sketch reads as ofGetWidth() by ofGetHeight()): a 60-degree
+// perspective whose plane z = 0 fills the window one unit per pixel.
 // A width or height of 0 or less is treated as 1, so no degenerate matrix ever reaches GL.
 void ofSetupScreen();
 

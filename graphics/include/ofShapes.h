@@ -1,5 +1,8 @@
 // ofShapes: rectangles, lines, triangles, ellipses and polygons, drawn like the circles.
 //
+// This unit also draws the circles that ofGraphics.h declares (ofCircle, ofSetCircleResolution,
+// ofGetCirclePoints), from the one unit-circle table it shares with the ellipses.
+//
 // Every shape is drawn in the current colour and the current modelview coordinates (window
 // pixels, y downwards, after ofSetupScreen), filled after ofFill and outlined after ofNoFill
 // (ofGraphics.h), as one client-array draw from storage this unit owns; outlines are smoothed

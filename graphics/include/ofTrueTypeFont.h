@@ -1,9 +1,9 @@
 // ofTrueTypeFont: text in a TrueType or OpenType font file at any pixel size, through FreeType.
 //
 // A sketch loads a font once (usually in setup) and draws strings with it every frame. Text is
-// UTF-8. Each glyph is rendered once by FreeType into the font's glyph atlas, one alpha texture;
-// a string is then one textured draw call of one quad a glyph, in the current colour, under the
-// current transforms. Loading fills the atlas with printable ASCII (U+0020..U+007E); any other
+// UTF-8. Each glyph is rendered once by FreeType into the font's glyph atlas, one alpha texture
+// (ofTexture.h); a string is then one textured draw call of one quad a glyph, in the current
+// colour, under the current transforms. Loading fills the atlas with printable ASCII (U+0020..U+007E); any other
 // character is rendered into the atlas the first time a string uses it, so only the first use
 // of a new character allocates or uploads anything.
 //

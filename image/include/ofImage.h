@@ -2,15 +2,16 @@
 //
 // An image is a width x height grid of 8-bit pixels in one contiguous buffer, rows top first,
 // tightly packed (no row padding), of one type: grey (1 byte a pixel), RGB (3) or RGBA (4). It
-// loads PNG files through the runtime's PNG unit (libpng) and JPEG files through libjpeg-turbo's
-// TurboJPEG API, telling them apart by their first bytes, not their names; it saves PNG and
-// JPEG by the file name's ending.
+// loads PNG files through the runtime's PNG unit (libpng) and JPEG files through its JPEG unit
+// (libjpeg-turbo's TurboJPEG API), telling them apart by their first bytes, not their names; it
+// saves PNG and JPEG by the file name's ending.
 //
-// Drawing is a textured quad in the current colour (white shows the picture as it is, any other
-// colour tints it), blending as the sketch set it (an RGBA image shows its transparency only with
-// GL blending on), under the current transforms. The pixels go to a GL texture at the first draw
-// and again only at the first draw after update(): change the pixels, call update(), and the next
-// draw shows the change. Any size within the limits works, powers of two or not.
+// Drawing is through the image's ofTexture (ofTexture.h): a textured quad in the current colour
+// (white shows the picture as it is, any other colour tints it), blending as the sketch set it (an
+// RGBA image shows its transparency only with GL blending on), under the current transforms. The
+// pixels go to the texture at the first draw and again only at the first draw after update():
+// change the pixels, call update(), and the next draw shows the change. Any size within the
+// limits works, powers of two or not.
 //
 // Decoding limits, the same for PNG and JPEG: an image wider or taller than OF_IMAGE_MAX_SIDE
 // (16384) or of more than OF_IMAGE_MAX_PIXELS (2^26, e.g. 8192 x 8192) pixels is refused from its
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "ofPixels.h"
+#include "ofTexture.h"
 
 // The layout of an image's pixels; each value is its number of bytes a pixel.
 enum ofImageType {
@@ -115,7 +117,7 @@ public:
     void draw(float x, float y, float w, float h) const;
 
     // The GL texture (0 before the first draw), for a sketch that draws with it itself.
-    unsigned int getTextureId() const { return texture; }
+    unsigned int getTextureId() const { return texture.getTextureId(); }
 
 private:
     void adopt(ofPixels& decoded);
@@ -126,11 +128,8 @@ private:
     int height = 0;
     ofImageType type = OF_IMAGE_UNDEFINED;
     std::vector<unsigned char> pixels;
-    // The texture is a cache of the pixels: drawing a const image still fills it.
-    mutable unsigned int texture = 0;
-    mutable int textureWidth = 0;  // the texture's storage, to know when glTexImage2D is due
-    mutable int textureHeight = 0;
-    mutable ofImageType textureType = OF_IMAGE_UNDEFINED;
+    // The texture is a cache of the pixels: drawing a const image still fills it. Left without
+    // storage when the pixels are beyond GL's largest texture, so the image draws nothing.
+    mutable ofTexture texture;
     mutable bool bTextureStale = true;  // the pixels changed since the last upload
-    mutable bool bTooLarge = false;     // beyond GL_MAX_TEXTURE_SIZE: drawn as nothing
 };

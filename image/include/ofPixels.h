@@ -12,6 +12,9 @@
 // before any pixel memory is allocated, so a hostile header cannot ask for gigabytes.
 constexpr int OF_IMAGE_MAX_SIDE = 16384;
 constexpr long long OF_IMAGE_MAX_PIXELS = 1LL << 26;  // 64 Mi pixels, e.g. 8192 x 8192
+// A file longer than this is refused before it is read: no image within the limits needs more,
+// even stored uncompressed.
+constexpr long long OF_IMAGE_MAX_FILE_BYTES = OF_IMAGE_MAX_PIXELS * 4 + (64LL << 20);
 
 struct ofPixels {
     int width = 0;

@@ -1,8 +1,8 @@
 // ofSaveScreen: the frame being drawn, read back and saved as a PNG.
 //
 // Call it in draw (or a draw listener) under any window: it reads what has been drawn so far
-// into the back buffer, ofGetWidth() x ofGetHeight() pixels, and writes it through the shared
-// PNG unit, top row first. Frames saved during a headless render use the same read-back
+// into the back buffer, at the size the window last reported (what a sketch reads as
+// ofGetWidth() x ofGetHeight()), and writes it through the shared PNG unit, top row first. Frames saved during a headless render use the same read-back
 // (ofScreenPixels.h).
 #pragma once
 

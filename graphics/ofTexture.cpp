@@ -1,0 +1,196 @@
+#include "ofTexture.h"
+
+#include <GL/gl.h>
+
+#include <utility>
+
+#include "ofGraphics.h"
+#include "ofShapes.h"
+
+// No file-level state: each texture holds its own, and GL holds the rest.
+
+namespace {
+
+// The most quads one draw call can count (four vertices each, as an int).
+constexpr int kMaxQuads = 0x7FFFFFFF / 4;
+
+// ---- Layouts --------------------------------------------------------------------------------
+
+bool validChannels(int channels) {
+    return channels == 1 || channels == 3 || channels == 4 || channels == OF_TEXTURE_ALPHA;
+}
+
+GLenum glFormat(int channels) {
+    switch (channels) {
+        case 1:
+            return GL_LUMINANCE;
+        case 3:
+            return GL_RGB;
+        case 4:
+            return GL_RGBA;
+        default:
+            return GL_ALPHA;
+    }
+}
+
+GLint glInternalFormat(int channels) {
+    switch (channels) {
+        case 1:
+            return GL_LUMINANCE8;
+        case 3:
+            return GL_RGB8;
+        case 4:
+            return GL_RGBA8;
+        default:
+            return GL_ALPHA8;
+    }
+}
+
+bool sizeAllowed(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    const int largest = ofTexture::getMaxSize();
+    return width <= largest && height <= largest;
+}
+
+// ---- Transfers ------------------------------------------------------------------------------
+
+// Binds texture for a transfer with tight rows, the caller's binding and pixel-store modes saved
+// in the returned binding and GL's client stack; pair with endTransfer.
+GLint beginTransfer(GLuint texture) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    return bound;
+}
+
+void endTransfer(GLint bound) {
+    glPopClientAttrib();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+}  // namespace
+
+// ---- Lifetime -------------------------------------------------------------------------------
+
+ofTexture::~ofTexture() { clear(); }
+
+ofTexture::ofTexture(ofTexture&& other) noexcept { *this = std::move(other); }
+
+ofTexture& ofTexture::operator=(ofTexture&& other) noexcept {
+    if (this == &other) return *this;
+    clear();
+    std::swap(id, other.id);
+    std::swap(width, other.width);
+    std::swap(height, other.height);
+    std::swap(channels, other.channels);
+    return *this;
+}
+
+// ---- Storage --------------------------------------------------------------------------------
+
+bool ofTexture::allocate(int w, int h, int c) {
+    if (!validChannels(c) || !sizeAllowed(w, h)) return false;
+    if (id && w == width && h == height && c == channels) return true;
+    store(nullptr, w, h, c);
+    return true;
+}
+
+bool ofTexture::loadData(const unsigned char* pixels, int w, int h, int c) {
+    if (!pixels || !validChannels(c) || !sizeAllowed(w, h)) return false;
+    store(pixels, w, h, c);
+    return true;
+}
+
+// Null pixels (from allocate) give new storage with the texels unspecified.
+void ofTexture::store(const unsigned char* pixels, int w, int h, int c) {
+    const bool fresh = !id || w != width || h != height || c != channels;
+    if (!id) glGenTextures(1, &id);
+    const GLint bound = beginTransfer(id);
+    if (fresh) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, glInternalFormat(c), w, h, 0, glFormat(c), GL_UNSIGNED_BYTE,
+                     pixels);
+        width = w;
+        height = h;
+        channels = c;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, glFormat(c), GL_UNSIGNED_BYTE, pixels);
+    }
+    endTransfer(bound);
+}
+
+bool ofTexture::loadRegion(const unsigned char* pixels, int x, int y, int w, int h) {
+    // In 64 bits: x + w may overflow an int.
+    const bool inside = x >= 0 && y >= 0 && w > 0 && h > 0 &&
+                        static_cast<long long>(x) + w <= width &&
+                        static_cast<long long>(y) + h <= height;
+    if (!id || !pixels || !inside) return false;
+    const GLint bound = beginTransfer(id);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, glFormat(channels), GL_UNSIGNED_BYTE, pixels);
+    endTransfer(bound);
+    return true;
+}
+
+void ofTexture::clear() {
+    if (id) glDeleteTextures(1, &id);
+    id = 0;
+    width = height = channels = 0;
+}
+
+int ofTexture::getMaxSize() {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return largest;
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+void ofTexture::draw(float x, float y) const {
+    draw(x, y, static_cast<float>(width), static_cast<float>(height));
+}
+
+void ofTexture::draw(float x, float y, float w, float h) const {
+    if (!id) return;
+    if (currentStyle.rectMode == OF_RECTMODE_CENTER) {
+        x -= w / 2.0f;
+        y -= h / 2.0f;
+    }
+    const float quad[16] = {x, y, 0, 0, x + w, y, 1, 0, x + w, y + h, 1, 1, x, y + h, 0, 1};
+    drawQuads(quad, 1);
+}
+
+void ofTexture::drawQuads(const float* corners, int quads) const {
+    if (!id || !corners || quads <= 0 || quads > kMaxQuads) return;
+    bind();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), corners);
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), corners + 2);
+    glDrawArrays(GL_QUADS, 0, 4 * quads);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    unbind();
+}
+
+void ofTexture::bind() const {
+    if (!id) return;
+    bWasTexturing = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &wasBound);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, id);
+    bBound = true;
+}
+
+void ofTexture::unbind() const {
+    if (!bBound) return;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(wasBound));
+    if (!bWasTexturing) glDisable(GL_TEXTURE_2D);
+    bBound = false;
+}

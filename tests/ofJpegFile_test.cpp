@@ -1,0 +1,166 @@
+// JPEG reading and writing on real files: round trips of every layout within JPEG's loss, every
+// refusal with its reason and an empty result, and saves that leave no partial file.
+#include "ofJpegFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+
+namespace {
+
+class JpegFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.made()); }
+    std::string path(const std::string& name) const { return folder.file(name); }
+
+    static std::vector<unsigned char> readBytes(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void writeBytes(const std::string& file, const std::vector<unsigned char>& bytes) {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    TempFolder folder{"ofJpegFile"};
+};
+
+// Smooth gradients, which JPEG keeps within a few levels at high quality.
+std::vector<unsigned char> gradient(int width, int height, int channels) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * channels);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int values[4] = {x * 255 / (width - 1), y * 255 / (height - 1),
+                                   (x + y) * 255 / (width + height - 2), 77};
+            for (int c = 0; c < channels; ++c)
+                pixels[(static_cast<size_t>(y) * width + x) * channels + c] =
+                    static_cast<unsigned char>(values[c]);
+        }
+    return pixels;
+}
+
+// ---- Round trips ----------------------------------------------------------------------------
+
+TEST_F(JpegFileTest, SavedPixelsLoadBackWithinJpegsLoss) {
+    const struct {
+        int channels;
+        int loaded;  // RGBA is saved without its alpha
+    } cases[] = {{1, 1}, {3, 3}, {4, 3}};
+    constexpr int kW = 37, kH = 23;  // odd sizes: no row padding, partial blocks
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channels);
+        const std::vector<unsigned char> pixels = gradient(kW, kH, c.channels);
+        std::string error;
+        const std::string file = path("c" + std::to_string(c.channels) + ".jpg");
+        ASSERT_TRUE(ofSaveJpeg(file, pixels.data(), kW, kH, c.channels, 95, error)) << error;
+        struct stat status {};
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0644u);
+
+        ofPixels loaded;
+        ASSERT_TRUE(ofLoadJpeg(file, loaded, error)) << error;
+        ASSERT_EQ(loaded.width, kW);
+        ASSERT_EQ(loaded.height, kH);
+        ASSERT_EQ(loaded.channels, c.loaded);
+        int worst = 0;
+        for (int i = 0; i < kW * kH; ++i)
+            for (int k = 0; k < c.loaded; ++k)
+                worst =
+                    std::max(worst, std::abs(loaded.data[static_cast<size_t>(i) * c.loaded + k] -
+                                             pixels[static_cast<size_t>(i) * c.channels + k]));
+        EXPECT_LE(worst, 6);
+
+        // The same bytes decoded from memory give the same pixels.
+        const std::vector<unsigned char> bytes = readBytes(file);
+        ofPixels decoded;
+        ASSERT_TRUE(ofDecodeJpeg(bytes.data(), bytes.size(), decoded, error)) << error;
+        EXPECT_EQ(decoded.data, loaded.data);
+    }
+}
+
+// ---- Refusals -------------------------------------------------------------------------------
+
+TEST_F(JpegFileTest, EveryBadFileFailsWithItsReasonAndLeavesTheResultEmpty) {
+    const std::vector<unsigned char> pixels = gradient(64, 64, 3);
+    std::string error;
+    ASSERT_TRUE(ofSaveJpeg(path("good.jpg"), pixels.data(), 64, 64, 3, 90, error)) << error;
+    const std::vector<unsigned char> good = readBytes(path("good.jpg"));
+    writeBytes(path("empty.jpg"), {});
+    writeBytes(path("text.jpg"), {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G', '\n'});
+    writeBytes(path("truncated.jpg"), {good.begin(), good.begin() + good.size() / 2});
+    std::vector<unsigned char> huge = good;
+    // The size in the frame header (FF C0, length, precision, height, width) made 60000 x 60000.
+    for (size_t i = 2; i + 9 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = huge[i + 7] = 60000 >> 8;
+            huge[i + 6] = huge[i + 8] = 60000 & 0xFF;
+            break;
+        }
+    writeBytes(path("huge.jpg"), huge);
+    mkdir(path("folder.jpg").c_str(), 0755);
+
+    const struct {
+        const char* file;
+        const char* reason;  // a part the reason must contain
+    } cases[] = {
+        {"missing.jpg", "No such file"},
+        {"folder.jpg", "is a directory"},
+        {"empty.jpg", "empty"},
+        {"text.jpg", "JPEG"},
+        {"truncated.jpg", "Premature end"},
+        {"huge.jpg", "beyond the decoding limits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ofPixels out;
+        out.width = 99;
+        error.clear();
+        EXPECT_FALSE(ofLoadJpeg(path(c.file), out, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(out.width, 0);
+        EXPECT_EQ(out.height, 0);
+        EXPECT_TRUE(out.data.empty());
+    }
+    ofPixels out;
+    EXPECT_FALSE(ofDecodeJpeg(nullptr, 10, out, error));
+    EXPECT_EQ(error, "no data");
+    EXPECT_FALSE(ofDecodeJpeg(good.data(), 0, out, error));
+    EXPECT_EQ(error, "no data");
+}
+
+TEST_F(JpegFileTest, EveryBadSaveFailsWithItsReasonAndWritesNothing) {
+    const std::vector<unsigned char> pixels = gradient(4, 4, 4);
+    const struct {
+        const char* name;
+        const unsigned char* pixels;
+        int width, height, channels, quality;
+        const char* reason;
+    } cases[] = {
+        {"null.jpg", nullptr, 4, 4, 3, 90, "nothing to save"},
+        {"zero.jpg", pixels.data(), 0, 4, 3, 90, "nothing to save"},
+        {"negative.jpg", pixels.data(), 4, -4, 3, 90, "nothing to save"},
+        {"wide.jpg", pixels.data(), OF_IMAGE_MAX_SIDE + 1, 1, 3, 90, "nothing to save"},
+        {"two.jpg", pixels.data(), 4, 4, 2, 90, "nothing to save"},
+        {"q0.jpg", pixels.data(), 4, 4, 3, 0, "JPEG quality 0 is outside 1..100"},
+        {"q101.jpg", pixels.data(), 4, 4, 3, 101, "JPEG quality 101 is outside 1..100"},
+        {"missing/a.jpg", pixels.data(), 4, 4, 3, 90, "No such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(
+            ofSaveJpeg(path(c.name), c.pixels, c.width, c.height, c.channels, c.quality, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_TRUE(folder.names().empty());
+}
+
+}  // namespace
