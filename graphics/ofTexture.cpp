@@ -16,35 +16,32 @@ constexpr int kMaxQuads = 0x7FFFFFFF / 4;
 
 // ---- Layouts --------------------------------------------------------------------------------
 
-bool validChannels(int channels) {
-    return channels == 1 || channels == 3 || channels == 4 || channels == OF_TEXTURE_ALPHA;
+// The GL formats of each layout: what the pixels are, and how GL stores them (8 bits a channel).
+struct Layout {
+    int channels;
+    GLenum format;
+    GLint internalFormat;
+};
+constexpr Layout kLayouts[] = {
+    {1, GL_LUMINANCE, GL_LUMINANCE8},
+    {3, GL_RGB, GL_RGB8},
+    {4, GL_RGBA, GL_RGBA8},
+    {OF_TEXTURE_ALPHA, GL_ALPHA, GL_ALPHA8},
+};
+
+// The layout of channels; null for a channel count that has none.
+const Layout* layoutOf(int channels) {
+    for (const Layout& layout : kLayouts)
+        if (layout.channels == channels) return &layout;
+    return nullptr;
 }
 
-GLenum glFormat(int channels) {
-    switch (channels) {
-        case 1:
-            return GL_LUMINANCE;
-        case 3:
-            return GL_RGB;
-        case 4:
-            return GL_RGBA;
-        default:
-            return GL_ALPHA;
-    }
-}
+bool validChannels(int channels) { return layoutOf(channels) != nullptr; }
 
-GLint glInternalFormat(int channels) {
-    switch (channels) {
-        case 1:
-            return GL_LUMINANCE8;
-        case 3:
-            return GL_RGB8;
-        case 4:
-            return GL_RGBA8;
-        default:
-            return GL_ALPHA8;
-    }
-}
+// Only called with valid channels.
+GLenum glFormat(int channels) { return layoutOf(channels)->format; }
+
+GLint glInternalFormat(int channels) { return layoutOf(channels)->internalFormat; }
 
 bool sizeAllowed(int width, int height) {
     if (width <= 0 || height <= 0) return false;

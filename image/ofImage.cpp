@@ -12,6 +12,7 @@
 
 #include "ofFileCheck.h"
 #include "ofJpegFile.h"
+#include "ofPixelLimits.h"
 #include "ofPngFile.h"
 #include "ofSurface.h"
 #include "ofUtils.h"
@@ -33,23 +34,6 @@ bool endsWith(const std::string& text, const char* ending) {
 }
 
 // ---- Sizes ----------------------------------------------------------------------------------
-
-// Whether width x height lies within the decoding limits; error says why not.
-bool sizeAllowed(long long width, long long height, std::string& error) {
-    if (width <= 0 || height <= 0) {
-        error =
-            "size " + std::to_string(width) + " x " + std::to_string(height) + " is not positive";
-        return false;
-    }
-    if (width > OF_IMAGE_MAX_SIDE || height > OF_IMAGE_MAX_SIDE ||
-        width * height > OF_IMAGE_MAX_PIXELS) {
-        error = "size " + std::to_string(width) + " x " + std::to_string(height) +
-                " is beyond the decoding limits (" + std::to_string(OF_IMAGE_MAX_SIDE) +
-                " a side, " + std::to_string(OF_IMAGE_MAX_PIXELS) + " pixels)";
-        return false;
-    }
-    return true;
-}
 
 bool validType(ofImageType type) {
     return type == OF_IMAGE_GRAYSCALE || type == OF_IMAGE_COLOR || type == OF_IMAGE_COLOR_ALPHA;
@@ -242,7 +226,7 @@ bool ofImage::saveImage(const std::string& path, int quality) const {
 bool ofImage::allocate(int w, int h, ofImageType t) {
     std::string error;
     if (!validType(t)) error = "the type is not grey, RGB or RGBA";
-    if (!error.empty() || !sizeAllowed(w, h, error)) {
+    if (!error.empty() || !ofPixelSizeAllowed(w, h, error)) {
         ofLog(OF_ERROR, "ofImage: cannot allocate: %s", error.c_str());
         return false;
     }
@@ -272,7 +256,7 @@ void ofImage::update() { bTextureStale = true; }
 bool ofImage::resize(int w, int h) {
     std::string error;
     if (!isAllocated()) error = "the image is empty";
-    if (!error.empty() || !sizeAllowed(w, h, error)) {
+    if (!error.empty() || !ofPixelSizeAllowed(w, h, error)) {
         ofLog(OF_ERROR, "ofImage: cannot resize: %s", error.c_str());
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include "ofAtomicFile.h"
 #include "ofFileCheck.h"
+#include "ofPixelLimits.h"
 
 // No file-level state: every call makes and frees its own TurboJPEG handle.
 
@@ -22,23 +23,6 @@ struct TurboHandle {
         if (handle) tjDestroy(handle);
     }
 };
-
-// Whether a decoded width x height lies within the decoding limits; error says why not.
-bool sizeAllowed(long long width, long long height, std::string& error) {
-    if (width <= 0 || height <= 0) {
-        error =
-            "size " + std::to_string(width) + " x " + std::to_string(height) + " is not positive";
-        return false;
-    }
-    if (width > OF_IMAGE_MAX_SIDE || height > OF_IMAGE_MAX_SIDE ||
-        width * height > OF_IMAGE_MAX_PIXELS) {
-        error = "size " + std::to_string(width) + " x " + std::to_string(height) +
-                " is beyond the decoding limits (" + std::to_string(OF_IMAGE_MAX_SIDE) +
-                " a side, " + std::to_string(OF_IMAGE_MAX_PIXELS) + " pixels)";
-        return false;
-    }
-    return true;
-}
 
 // Writes bytes to path: complete, or not at all.
 bool writeFileAtomically(const std::string& path, const unsigned char* bytes, size_t size,
@@ -73,7 +57,7 @@ bool ofDecodeJpeg(const unsigned char* bytes, size_t size, ofPixels& out, std::s
         error = tjGetErrorStr2(turbo.handle);
         return false;
     }
-    if (!sizeAllowed(width, height, error)) return false;
+    if (!ofPixelSizeAllowed(width, height, error)) return false;
     const int channels = colourspace == TJCS_GRAY ? 1 : 3;
     out.data.resize(static_cast<size_t>(width) * height * channels);
     if (tjDecompress2(turbo.handle, bytes, static_cast<unsigned long>(size), out.data.data(), width,
