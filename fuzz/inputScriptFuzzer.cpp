@@ -1,11 +1,11 @@
 // input_script_fuzzer: libFuzzer feeds arbitrary text to the input script parser, and plays what
-// parses into a window's callbacks. It checks what the format promises:
+// parses as the frame loop's input records. It checks what the format promises:
 //   - a script either parses, or fails with events left empty and an error that starts with
 //     "NAME:LINE: expected " and is one line;
 //   - every event of a script that parses is written by ofFormatInputEvent as a line that parses
 //     back to the same event, and the written script as a whole parses to the same events;
 //   - frames never go down, mouse events are at frame 2 or later, and playing the events
-//     delivers each one exactly once, in order.
+//     delivers each one exactly once, in order, as the record it holds.
 // A broken promise prints what happened and aborts, so libFuzzer keeps the input.
 #include <cstddef>
 #include <cstdint>
@@ -20,18 +20,19 @@
 
 namespace {
 
-int delivered = 0;  // callbacks the player made for the current input
+const std::vector<ofInputEvent>* playing = nullptr;  // the events of the current input
+size_t delivered = 0;                                // records the player delivered of them
 
-const ofInputCallbacks kCounting = {
-    [](int, int) { ++delivered; },
-    [](unsigned char, int, int) { ++delivered; },
-    [](unsigned char, int, int) { ++delivered; },
-    [](int, int, int) { ++delivered; },
-    [](int, int, int) { ++delivered; },
-    [](int, int) { ++delivered; },
-    [](int, int) { ++delivered; },
-    [](int, int, int, int) { ++delivered; },
-};
+[[noreturn]] void broken(const std::string& what);
+
+// Where the player delivers: each record must be the next event's, unchanged.
+void expectNext(const ofInput& input) {
+    if (delivered >= playing->size()) broken("the player delivered more records than events");
+    const ofInputEvent& e = (*playing)[delivered++];
+    if (input.kind != e.kind || input.x != e.x || input.y != e.y || input.button != e.button ||
+        input.key != e.key)
+        broken("a delivered record differs from its event");
+}
 
 [[noreturn]] void broken(const std::string& what) {
     fprintf(stderr, "input_script_fuzzer: %s\n", what.c_str());
@@ -81,13 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     checkEvents(events);
+    playing = &events;
     delivered = 0;
     ofSetInputScript(events);
-    ofPlayInput(1, kCounting);
+    ofPlayInput(1, expectNext);
     // A script may name any frame up to INT_MAX: play to the last one there can be.
-    ofPlayInput(std::numeric_limits<int>::max(), kCounting);
-    ofPlayInput(std::numeric_limits<int>::max(), kCounting);  // nothing twice
-    if (delivered != static_cast<int>(events.size()) || ofInputScriptPending())
+    ofPlayInput(std::numeric_limits<int>::max(), expectNext);
+    ofPlayInput(std::numeric_limits<int>::max(), expectNext);  // nothing twice
+    if (delivered != events.size() || ofInputScriptPending())
         broken("the player did not deliver every event exactly once");
     return 0;
 }
