@@ -428,7 +428,8 @@ TEST_F(Render, ABadSwitchInTheEnvironmentStopsTheSketchBeforeItDraws) {
     const Outcome done = runProgram({PARTICLES_BINARY}, {"OF_HEADLESS=1", "OF_FPS=-1"});
     EXPECT_EQ(done.status, 2);
     EXPECT_EQ(done.err,
-              "OF_FPS=-1: the frame rate must be a number of frames per second above 0\n");
+              "OF_FPS=-1: the frame rate must be a number of frames per second from 0.001 to "
+              "1000000, written in decimal\n");
     const Outcome onScreen = runProgram({PARTICLES_BINARY}, {"OF_FRAMES=5"});
     EXPECT_EQ(onScreen.status, 2);
     EXPECT_NE(onScreen.err.find("set OF_HEADLESS=1 as well"), std::string::npos) << onScreen.err;
