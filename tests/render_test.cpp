@@ -384,6 +384,45 @@ TEST_F(Render, ASketchConstructingTheHeadlessWindowItselfRendersWithoutAnyVariab
     EXPECT_EQ(done.err, "");
 }
 
+TEST_F(Render, OfExitAtTheEndOfDrawKeepsTheFrameItDrew) {
+    const Outcome done = runProgram({RENDER_SCRIPT, "--frames", "100", "--out", folder.string(),
+                                     ENDING_SKETCH_BINARY, "exit-in-draw"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out, "draw 1 at 0\nexit after 1 frames\n");
+    EXPECT_NE(done.err.find("render: 1 frames of 320x240"), std::string::npos) << done.err;
+    EXPECT_NE(done.err.find(", 1 PNGs in " + folder.string()), std::string::npos) << done.err;
+    ASSERT_EQ(names(folder), (std::vector<std::string>{frameName(1)}));
+    ofPixels png;
+    std::string error;
+    ASSERT_TRUE(ofLoadPng((folder / frameName(1)).string(), png, error)) << error;
+    EXPECT_EQ(pixel(png, 160, 120), 0u) << "the first frame's grey";
+}
+
+// ---- Frame statistics in virtual time -------------------------------------------------------
+
+// Every frame of a render lasts exactly one period: the rate reads as the render's own (the float
+// nearest to it) from the first frame on, the last frame's time as exactly 1 / rate once a frame
+// is complete.
+TEST_F(Render, TheFrameRateIsExactlyTheRendersRate) {
+    for (const char* fps : {"60", "29.97", "24", "0.001", "1000000"}) {
+        SCOPED_TRACE(fps);
+        const Outcome done = runProgram(
+            {RENDER_SCRIPT, "--frames", "3", "--fps", fps, ENDING_SKETCH_BINARY, "rate"});
+        EXPECT_EQ(done.status, 0) << done.err;
+        const double rate = std::strtod(fps, nullptr);
+        char expected[256];
+        snprintf(expected, sizeof expected,
+                 "draw 1 rate %.9g last 0\ndraw 2 rate %.9g last %.17g\n"
+                 "draw 3 rate %.9g last %.17g\nexit\n",
+                 static_cast<float>(rate), static_cast<float>(rate), 1.0 / rate,
+                 static_cast<float>(rate), 1.0 / rate);
+        EXPECT_EQ(done.out, expected);
+    }
+    const Outcome sixty =
+        runProgram({RENDER_SCRIPT, "--frames", "2", "--fps", "60", ENDING_SKETCH_BINARY, "rate"});
+    EXPECT_EQ(sixty.out, "draw 1 rate 60 last 0\ndraw 2 rate 60 last 0.016666666666666666\nexit\n");
+}
+
 // ---- Bad input ------------------------------------------------------------------------------
 
 TEST_F(Render, EachBadInputGetsOneLineAndItsStatus) {
