@@ -423,6 +423,34 @@ TEST_F(Render, TheFrameRateIsExactlyTheRendersRate) {
     EXPECT_EQ(sixty.out, "draw 1 rate 60 last 0\ndraw 2 rate 60 last 0.016666666666666666\nexit\n");
 }
 
+// ---- No display -----------------------------------------------------------------------------
+
+// The demo asks for a GLUT window: without a display it says so and how to render instead, before
+// freeglut's own line and status 1, and never turns headless by itself.
+TEST_F(Render, TheDemoWithoutADisplaySaysHowToRenderWithoutOne) {
+    if (fs::exists("/tmp/.X11-unix/X4095")) GTEST_SKIP() << "display :4095 exists here";
+    const struct {
+        std::vector<std::string> environment;
+        const char* why;
+    } cases[] = {
+        {{}, "DISPLAY is not set"},
+        {{"DISPLAY="}, "DISPLAY is not set"},
+        {{"DISPLAY=:4095"}, "DISPLAY=:4095 cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Outcome done = runProgram({PARTICLES_BINARY}, c.environment);
+        EXPECT_EQ(done.status, 1) << done.err;
+        const std::string first = done.err.substr(0, done.err.find('\n'));
+        EXPECT_EQ(first, std::string("ofAppGlutWindow: no display (") + c.why +
+                             "): set DISPLAY to a running X server, or render without one with "
+                             "OF_HEADLESS=1 (or scripts/render)");
+        EXPECT_NE(done.err.find("failed to open display", first.size()), std::string::npos)
+            << done.err;
+        EXPECT_EQ(done.out, "") << "nothing drawn, nothing rendered";
+    }
+}
+
 // ---- Bad input ------------------------------------------------------------------------------
 
 TEST_F(Render, EachBadInputGetsOneLineAndItsStatus) {
