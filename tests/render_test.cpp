@@ -423,6 +423,62 @@ TEST_F(Render, TheFrameRateIsExactlyTheRendersRate) {
     EXPECT_EQ(sixty.out, "draw 1 rate 60 last 0\ndraw 2 rate 60 last 0.016666666666666666\nexit\n");
 }
 
+// ---- Scripted input in a render -------------------------------------------------------------
+
+// A scripted resize changes what the sketch sees; the frames keep the surface's size, and the
+// summary reports that size.
+TEST_F(Render, TheSummaryReportsTheSizeOfTheFramesAfterScriptedResizes) {
+    const fs::path script = folder / "resize.input";
+    std::ofstream(script) << "2 resize 16384 16384\n3 resize 0 0\n";
+    const fs::path frames = folder / "frames";
+    const Outcome done = render({"--frames", "4", "--size", "64x48", "--out", frames.string()},
+                                PARTICLES_BINARY, {"OF_INPUT=" + script.string()});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_NE(done.err.find("render: 4 frames of 64x48 in"), std::string::npos) << done.err;
+    ASSERT_EQ(names(frames).size(), 4u);
+    for (int frame = 1; frame <= 4; ++frame) {
+        ofPixels png;
+        std::string error;
+        ASSERT_TRUE(ofLoadPng((frames / frameName(frame)).string(), png, error)) << error;
+        EXPECT_EQ(png.width, 64) << frame;
+        EXPECT_EQ(png.height, 48) << frame;
+    }
+}
+
+// Events the render never reached get one warning with their count; a script that fits gets none.
+TEST_F(Render, ScriptEventsAfterTheLastFrameAreCountedInOneWarning) {
+    const struct {
+        const char* script;
+        const char* warning;  // the whole line; null: none
+    } cases[] = {
+        {"2 keydown a\n3 keyup a\n", nullptr},
+        {"2 keydown a\n3 keyup a\n4 keydown b\n",
+         "OF_WARNING: OF_INPUT: 1 script event never played: the render ended after frame 3"},
+        {"2 keydown a\n4 keyup a\n9 keydown b\n900 keyup b\n",
+         "OF_WARNING: OF_INPUT: 3 script events never played: the render ended after frame 3"},
+        // Escape ends the render before frame 2 is drawn: what follows it is never played.
+        {"2 keydown Escape\n2 keyup Escape\n3 keydown a\n",
+         "OF_WARNING: OF_INPUT: 2 script events never played: the render ended after frame 1"},
+    };
+    const fs::path script = folder / "keys.input";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(script) << c.script;
+        const Outcome done = render({"--frames", "3", "--size", "64x48"}, PARTICLES_BINARY,
+                                    {"OF_INPUT=" + script.string()});
+        EXPECT_EQ(done.status, 0) << done.err;
+        size_t warnings = 0;
+        for (size_t at = done.out.find("OF_WARNING"); at != std::string::npos;
+             at = done.out.find("OF_WARNING", at + 1)) {
+            ++warnings;
+        }
+        EXPECT_EQ(warnings, c.warning ? 1u : 0u) << done.out;
+        if (c.warning) {
+            EXPECT_NE(done.out.find(std::string(c.warning) + "\n"), std::string::npos) << done.out;
+        }
+    }
+}
+
 // ---- No display -----------------------------------------------------------------------------
 
 // The demo asks for a GLUT window: without a display it says so and how to render instead, before
