@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "ofBaseApp.h"
 #include "ofConstants.h"
@@ -23,7 +25,15 @@ namespace {
 volatile sig_atomic_t pendingSignal = 0;       // the signal that asked to end, until acted on
 volatile sig_atomic_t bExitSequenceBegun = 0;  // the exit sequence has started
 ofExitSignalMode signalMode = ofExitSignalMode::AtNextPass;
-ofBaseApp* sketch = nullptr;  // what the exit sequence ends; owned from ofRunApp on
+// What the exit sequence ends, shared from ofRunApp on: a sketch handed over as a pointer is held
+// by the only share, a shared one by one share among the caller's. Its destructor, registered as
+// the program loads, runs after every exit handler ofRunApp registers, so it finds it released.
+std::shared_ptr<ofBaseApp> sketch;
+
+// ofExit held while a frame is drawn, and the status of its first call meanwhile.
+bool bHoldingExit = false;
+bool bExitHeld = false;
+int heldStatus = 0;
 
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -61,7 +71,9 @@ void callDuringExit(const char* what, Call call) {
 
 }  // namespace
 
-void ofAdoptSketch(ofBaseApp* app) { sketch = app; }
+void ofAdoptSketch(ofBaseApp* app) { sketch.reset(app); }
+
+void ofAdoptSketch(std::shared_ptr<ofBaseApp> app) { sketch = std::move(app); }
 
 // ---- Signals --------------------------------------------------------------------------------
 
@@ -95,18 +107,37 @@ void ofExitCallback() {
     if (!ofBeginExitSequence()) return;
     if (sketch) callDuringExit("exit", [] { sketch->exit(); });
     callDuringExit("the exit event", [] { ofEvents.exit.notify(nullptr, voidEventArgs); });
-    // Cleared before the delete, so nothing the destructor calls can reach the sketch again.
-    ofBaseApp* app = sketch;
+    // Cleared before the release, so nothing the destructor calls can reach the sketch again.
+    std::shared_ptr<ofBaseApp> app = std::move(sketch);
     sketch = nullptr;
-    delete app;
+    app.reset();
 }
 
 void ofExit(int status) {
     // Called again from within the sequence (a sketch's exit() calling ofExit): the sequence
     // already under way ends the process.
     if (ofExitSequenceBegun()) return;
+    if (bHoldingExit) {
+        if (!bExitHeld) heldStatus = status;
+        bExitHeld = true;
+        return;
+    }
     ofExitCallback();
     exit(status);
+}
+
+// ---- Ending from within a frame -------------------------------------------------------------
+
+void ofBeginFrameExitHold() {
+    bHoldingExit = true;
+    bExitHeld = false;
+}
+
+void ofEndFrameExitHold(bool frameCompleted) {
+    bHoldingExit = false;
+    if (!bExitHeld) return;
+    bExitHeld = false;
+    if (frameCompleted) ofExit(heldStatus);
 }
 
 bool ofBeginExitSequence() {

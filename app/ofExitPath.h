@@ -4,7 +4,8 @@
 // sketch's deletion. The sketch is owned here from ofRunApp on (ofAdoptSketch). It runs explicitly,
 // before the process ends, on each of these ways out:
 //
-//     Escape, ofExit(status)        the sequence, then exit(status)
+//     Escape, ofExit(status)        the sequence, then exit(status); from draw, once the frame
+//                                   is complete (see "Ending from within a frame" below)
 //     SIGINT, SIGTERM, SIGHUP       a flag; the next idle pass (at once if the frame loop is
 //                                   asleep in its frame-rate wait) runs the sequence, then the
 //                                   process ends by the signal's default action, so its parent
@@ -24,12 +25,31 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 
 class ofBaseApp;
 
 // The sketch the exit sequence ends: it calls app's exit() and deletes it (null: none). ofRunApp
 // hands it over.
 void ofAdoptSketch(ofBaseApp* app);
+// The same for a shared sketch: the sequence calls its exit(), then releases this share, so the
+// sketch is deleted there only when no other share is left.
+void ofAdoptSketch(std::shared_ptr<ofBaseApp> app);
+
+// ---- Ending from within a frame -------------------------------------------------------------
+// A frame whose draw ran is completed before the program ends: the frame loop holds ofExit from
+// the start of its display pass until the frame has been swapped (or handed to the render
+// output) and counted. Meanwhile ofExit only records its status (the first call's) and returns,
+// so the rest of draw and the draw event run; then the hold ends and the program ends through
+// the exit sequence with that status. Everything else (Escape, signals, exceptions, GL out of
+// memory) ends the program as before, also within a frame.
+
+// Starts holding ofExit; any status recorded by an earlier hold that never ended is forgotten.
+void ofBeginFrameExitHold();
+// Stops holding. When ofExit was called meanwhile and the frame was completed: ofExit with its
+// status, which does not return. A frame left by an exception (a harness that catches it) passes
+// false: the recorded status is dropped, as the exception ends the frame instead.
+void ofEndFrameExitHold(bool frameCompleted);
 
 // When a signal that asks the program to end is acted on.
 enum class ofExitSignalMode {

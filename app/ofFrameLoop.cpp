@@ -159,7 +159,10 @@ bool ofFrameLoop::idle(Wait wait) {
     return true;
 }
 
-void ofFrameLoop::display(Swap swap) {
+namespace {
+
+// The display pass proper: see display in ofFrameLoop.h.
+void drawFrame(ofFrameLoop::Swap swap) {
     static ofEventArgs voidEventArgs;
     glViewport(0, 0, std::max(windowW, 0), windowH > 0 ? windowH : 1);
 
@@ -190,13 +193,37 @@ void ofFrameLoop::display(Swap swap) {
     updateFrameStatistics();
 }
 
+}  // namespace
+
+void ofFrameLoop::display(Swap swap) {
+    // ofExit from draw waits until the frame is shown and counted (ofExitPath.h), so the frame
+    // the sketch drew before ending is not lost.
+    ofBeginFrameExitHold();
+    try {
+        drawFrame(swap);
+    } catch (...) {
+        ofEndFrameExitHold(false);
+        throw;
+    }
+    ofEndFrameExitHold(true);
+}
+
 // ---- Statistics and settings ----------------------------------------------------------------
 
 int ofFrameLoop::frameNum() { return loop.nFrameCount; }
 
-float ofFrameLoop::frameRate() { return loop.frameRate; }
+// In virtual time every frame lasts exactly one period of the clock's rate: answered from the
+// rate itself, since the float difference of two elapsed-time reads is not (60 reads 59.999992).
+float ofFrameLoop::frameRate() {
+    const double virtualRate = ofGetVirtualFrameRate();
+    return virtualRate > 0.0 ? static_cast<float>(virtualRate) : loop.frameRate;
+}
 
-double ofFrameLoop::lastFrameTime() { return loop.lastFrameTime; }
+double ofFrameLoop::lastFrameTime() {
+    const double virtualRate = ofGetVirtualFrameRate();
+    if (virtualRate > 0.0) return loop.nFrameCount > 0 ? 1.0 / virtualRate : 0.0;
+    return loop.lastFrameTime;
+}
 
 void ofFrameLoop::setFrameRate(float targetRate) {
     // NaN and the infinities mean no limit, as 0 does: no period or rate is ever made of them.

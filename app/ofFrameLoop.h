@@ -75,6 +75,8 @@ public:
     // out of memory (a drawable larger than it could allocate), there is no swap: one
     // OF_FATAL_ERROR line and the program ends through the exit sequence with status 1, without
     // the process's exit handlers (see ofExitWithoutShutdown).
+    // ofExit called during the pass (from draw or a draw listener) returns at once; the frame is
+    // swapped and counted, then the program ends with that status (ofExitPath.h).
     static void display(Swap swap);
 
     // ---- Statistics and settings ----------------------------------------------------------
@@ -82,8 +84,10 @@ public:
     // Frames completed so far.
     static int frameNum();
     // Smoothed frames per second: 0.9 of the previous value plus 0.1 of the latest frame's rate.
+    // In virtual time (ofUtils.h) exactly the clock's rate (as a float), from the first frame on.
     static float frameRate();
     // Duration of the latest frame in seconds; 0 when it took less than the clock's resolution.
+    // In virtual time exactly 1 / rate once a frame is complete (0 before).
     static double lastFrameTime();
     // Any finite rate other than 0 turns limiting on with a period of 1000 / rate ms
     // (truncated) and restarts the smoothed rate from it; 0, NaN and the infinities turn

@@ -1,8 +1,11 @@
 #include "ofAppRunner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "ofConstants.h"
 #include "ofExitPath.h"
@@ -68,19 +71,23 @@ void ofSetupOpenGL(ofAppBaseWindow* newWindow, int width, int height, int screen
     ofStartRunOutput(window);
 }
 
-void ofRunApp(ofBaseApp* app) {
-    ofAdoptSketch(app);
+namespace {
+
+// What every form of ofRunApp does once the exit path holds the sketch.
+void runAdopted(ofBaseApp* app) {
     if (app) {
         app->mouseX = 0;
         app->mouseY = 0;
     }
     atexit(ofExitCallback);
-    // Without a window there is no loop to run: the sketch is released at exit as usual.
+    // Without a window there is no loop to run: the sketch is ended as on any other way out, and
+    // the status says the program did not run.
     if (!window) {
         ofLog(OF_ERROR,
               "ofRunApp: no window to run the sketch in; call ofSetupOpenGL(&window, width, "
               "height, OF_WINDOWED) first");
-        return;
+        fflush(stdout);  // before anything the exit sequence writes elsewhere
+        ofExit(1);
     }
     ofInstallExitSignalHandlers();
     window->initializeWindow();
@@ -89,6 +96,23 @@ void ofRunApp(ofBaseApp* app) {
     // Elapsed time counts from here, so the sketch's setup falls inside the first frame.
     ofResetElapsedTimeCounter();
     window->runAppViaInfiniteLoop(app);
+}
+
+}  // namespace
+
+void ofRunApp(ofBaseApp* app) {
+    ofAdoptSketch(app);
+    runAdopted(app);
+}
+
+void ofRunApp(std::unique_ptr<ofBaseApp> app) { ofRunApp(app.release()); }
+
+void ofRunApp(std::shared_ptr<ofBaseApp> app) {
+    ofBaseApp* const running = app.get();
+    // Moved, not copied: the parameter is never destroyed (the program ends in here), so a share
+    // left in it would keep the sketch alive past the exit sequence.
+    ofAdoptSketch(std::move(app));
+    runAdopted(running);
 }
 
 // ---- Window queries -------------------------------------------------------------------------

@@ -18,6 +18,8 @@ void ofSetInputScript(std::vector<ofInputEvent> events) {
 
 bool ofInputScriptPending() { return next < script.size(); }
 
+size_t ofInputEventsUndelivered() { return script.size() - next; }
+
 void ofPlayInput(int frame, ofInputDelivery deliver) {
     // The cursor moves before the delivery: a delivery may start a nested frame or end the
     // process, and no event may be delivered twice.

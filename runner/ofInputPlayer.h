@@ -10,6 +10,7 @@
 // idle pass and before its display pass, which is where GLUT delivers window-system input too.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "ofInputScript.h"
@@ -23,6 +24,10 @@ void ofSetInputScript(std::vector<ofInputEvent> events);
 
 // Whether a script has been set and not all of it delivered.
 bool ofInputScriptPending();
+
+// How many of the script's events have not been delivered (yet): at the end of a render, the
+// ones it never reached.
+size_t ofInputEventsUndelivered();
 
 // Delivers, in file order, every event not yet delivered whose frame is at most frame (the frame
 // about to be drawn, from 1). A delivery that ends the process (Escape) ends the playing too.

@@ -267,53 +267,105 @@ private:
 
 // ---- Reading --------------------------------------------------------------------------------
 
-bool ofParseInputScript(const std::string& text, const std::string& name,
-                        std::vector<ofInputEvent>& events, std::string& error) {
-    events.clear();
-    std::istringstream in(text);
-    int number = 0;
-    int previousFrame = 1;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        const std::vector<std::string> fields = fieldsOf(line);
-        if (fields.empty()) continue;
+namespace {
+
+// Takes a script a line at a time, in file order, and parses each as it comes, so a file is read
+// without holding more than one line of it.
+class ScriptReader {
+public:
+    ScriptReader(const std::string& name, std::vector<ofInputEvent>& events)
+        : name_(name), events_(events) {
+        events_.clear();
+    }
+
+    // The next line, without its newline. False (events emptied, error set) if it does not parse.
+    bool line(const std::string& text, std::string& error) {
+        ++number_;
+        const std::vector<std::string> fields = fieldsOf(text);
+        if (fields.empty()) return true;
         ofInputEvent event;
         std::string problem;
-        if (!LineParser(fields, previousFrame).parse(event, problem)) {
-            events.clear();
-            error = name;
-            error += ":" + std::to_string(number) + ": " + problem;
-            return false;
-        }
-        previousFrame = event.frame;
-        events.push_back(event);
+        if (!LineParser(fields, previousFrame_).parse(event, problem)) return fail(problem, error);
+        previousFrame_ = event.frame;
+        events_.push_back(event);
+        return true;
+    }
+
+    // The line after the last one taken is too long to be read at all.
+    bool tooLong(std::string& error) {
+        ++number_;
+        return fail("the line is longer than " + std::to_string(OF_INPUT_MAX_LINE) +
+                        " bytes, the most a line of a script may have",
+                    error);
+    }
+
+private:
+    bool fail(const std::string& problem, std::string& error) {
+        events_.clear();
+        error = name_ + ":" + std::to_string(number_) + ": " + problem;
+        return false;
+    }
+
+    const std::string& name_;
+    std::vector<ofInputEvent>& events_;
+    int number_ = 0;         // of the line taken last, from 1
+    int previousFrame_ = 1;  // frames never go down
+};
+
+}  // namespace
+
+bool ofParseInputScript(const std::string& text, const std::string& name,
+                        std::vector<ofInputEvent>& events, std::string& error) {
+    ScriptReader reader(name, events);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!reader.line(line, error)) return false;
     }
     return true;
 }
 
 bool ofLoadInputScript(const std::string& path, std::vector<ofInputEvent>& events,
                        std::string& error) {
-    events.clear();
+    ScriptReader reader(path, events);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot read the input script: " + strerror(errno);
         return false;
     }
-    std::string text;
+    // A line is refused as soon as it is too long, so a file of one huge line costs one buffer
+    // and one line's worth of memory, not the file's size (and the parse's copies of it).
+    std::string line;
+    long long total = 0;
     char buffer[65536];
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, static_cast<size_t>(file.gcount()));
-        if (static_cast<long long>(text.size()) > OF_INPUT_MAX_BYTES) {
+        const size_t count = static_cast<size_t>(file.gcount());
+        total += static_cast<long long>(count);
+        if (total > OF_INPUT_MAX_BYTES) {
+            events.clear();
             error = path + ": the input script is larger than " +
                     std::to_string(OF_INPUT_MAX_BYTES >> 20) + " MiB";
             return false;
         }
+        for (const char* c = buffer; c < buffer + count;) {
+            const char* newline = static_cast<const char*>(memchr(c, '\n', buffer + count - c));
+            const char* stop = newline ? newline : buffer + count;
+            if (line.size() + static_cast<size_t>(stop - c) > OF_INPUT_MAX_LINE) {
+                return reader.tooLong(error);
+            }
+            line.append(c, stop);
+            if (!newline) break;
+            if (!reader.line(line, error)) return false;
+            line.clear();
+            c = newline + 1;
+        }
     }
     if (file.bad()) {
+        events.clear();
         error = path + ": cannot read the input script";
         return false;
     }
-    return ofParseInputScript(text, path, events, error);
+    // The last line may end without a newline.
+    return line.empty() || reader.line(line, error);
 }
 
 // ---- Writing --------------------------------------------------------------------------------

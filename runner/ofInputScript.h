@@ -35,6 +35,7 @@
 // expected; a script with any error delivers nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,16 +51,23 @@ struct ofInputEvent : ofInput {
 constexpr int OF_INPUT_MAX_SIDE = 16384;
 // Largest script read from a file, in bytes: well beyond any recorded session.
 constexpr long long OF_INPUT_MAX_BYTES = 64LL << 20;
+// Longest line read from a file, in bytes without its newline: the longest event, with its
+// comment, is far shorter.
+constexpr size_t OF_INPUT_MAX_LINE = 4096;
 
 // ---- Reading --------------------------------------------------------------------------------
 
 // Parses text; name is what errors call the text (usually its path). On success fills events in
 // file order and returns true. On the first malformed line returns false, leaves events empty
-// and sets error to "NAME:LINE: expected ..., got ...".
+// and sets error to "NAME:LINE: expected ..., got ...". Text already in memory has no line
+// limit: its caller holds it whole anyway.
 bool ofParseInputScript(const std::string& text, const std::string& name,
                         std::vector<ofInputEvent>& events, std::string& error);
 
-// Reads and parses the file at path; an unreadable or oversized file is an error naming it.
+// Reads and parses the file at path, a line at a time; an unreadable or oversized file is an
+// error naming it. A line longer than OF_INPUT_MAX_LINE is refused as soon as reading passes the
+// limit, before the rest of the file is read: "PATH:LINE: the line is longer
+// than 4096 bytes, the most a line of a script may have".
 bool ofLoadInputScript(const std::string& path, std::vector<ofInputEvent>& events,
                        std::string& error);
 

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <exception>
 
+#include "ofInputPlayer.h"
 #include "ofMath.h"
+#include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
 // One render per process, as there is one headless window.
@@ -50,6 +52,16 @@ void onFrame(int frame) {
     showProgress(frame);
 }
 
+// Script lines for frames the render never drew would otherwise vanish without a trace: a
+// script longer than the render, or one cut short by the sketch ending itself.
+void warnOfUndeliveredInput() {
+    const size_t left = ofInputEventsUndelivered();
+    if (left == 0) return;
+    ofLog(OF_WARNING, "OF_INPUT: %zu script event%s never played: the render ended after frame %d",
+          left, left == 1 ? "" : "s", framesDone);
+    fflush(stdout);  // before a terminate handler's abort, which would lose it
+}
+
 // Completes the output and writes the summary, once: at the end of the render, or at exit
 // when the sketch ends the program itself. False when a frame could not be written.
 bool finishRender() {
@@ -66,11 +78,15 @@ bool finishRender() {
         where = ", " + std::to_string(ofRenderOutputFramesWritten()) + " PNGs in " +
                 settings.output.folder;
     }
+    // The size of the frames as drawn and written: the pbuffer's, which a scripted resize
+    // leaves as it is while the sketch sees another.
+    const ofPoint frameSize = window->getSurfaceSize();
     fprintf(stderr, "%srender: %d frames of %dx%d in %.2f s (%.1f fps)%s\n",
-            bProgress ? "\r\033[K" : "", framesDone, ofTruncateToInt(window->getWindowSize().x),
-            ofTruncateToInt(window->getWindowSize().y), seconds,
-            seconds > 0.0 ? framesDone / seconds : 0.0, where.c_str());
+            bProgress ? "\r\033[K" : "", framesDone, ofTruncateToInt(frameSize.x),
+            ofTruncateToInt(frameSize.y), seconds, seconds > 0.0 ? framesDone / seconds : 0.0,
+            where.c_str());
     if (!written) fprintf(stderr, "render: %s\n", error.c_str());
+    warnOfUndeliveredInput();
     return written;
 }
 
@@ -103,8 +119,8 @@ bool ofBeginRenderSession(ofAppEGLWindow& headless, const ofRenderSessionSetting
     bProgress = isatty(STDERR_FILENO) && settings.frames > 0;
     clock_gettime(CLOCK_MONOTONIC, &renderStart);
     if (bOutput) {
-        settings.output.width = ofTruncateToInt(window->getWindowSize().x);
-        settings.output.height = ofTruncateToInt(window->getWindowSize().y);
+        settings.output.width = ofTruncateToInt(window->getSurfaceSize().x);
+        settings.output.height = ofTruncateToInt(window->getSurfaceSize().y);
         settings.output.framesPerSecond = window->getVirtualFrameRate();
         if (!ofRenderOutputBegin(settings.output, error)) return false;
     }

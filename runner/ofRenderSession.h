@@ -8,6 +8,12 @@
 //
 //     render: 300 frames of 1024x768 in 4.12 s (72.8 fps), 300 PNGs in frames
 //
+// The size is the frames' own, the headless window's surface, whatever size scripted resizes
+// had the sketch see. When input-script events were left unplayed (the script goes on past the
+// last frame rendered, or the sketch ended first), one warning follows on standard output:
+//
+//     OF_WARNING: OF_INPUT: 3 script events never played: the render ended after frame 120
+//
 // The end comes once, whichever way the render ends: the frame limit or a signal (the window's
 // end callback), the sketch ending the program itself (an exit handler), or an exception that
 // nobody caught (the terminate handler); each time every frame queued so far is written first.

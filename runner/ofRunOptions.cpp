@@ -1,10 +1,10 @@
 #include "ofRunOptions.h"
 
-#include <cctype>
-#include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "ofAppEGLWindow.h"
 #include "ofFrameLoop.h"
@@ -30,13 +30,47 @@ const char* variable(const char* name) {
     return value && *value ? value : nullptr;
 }
 
-// A whole decimal number in [low, high] and nothing else. A space, tab, newline or '+' in front
-// is refused; other white space in front (a carriage return, say), and a '+' after it, has
-// always been passed over, and still is.
+// The one rule for every number in the options: decimal and nothing around it. The C parsers
+// alone would skip leading whitespace ("\r5"), take a sign, read hex ("0x1e") and, for a rate,
+// inf and nan; so the text is checked first and only then converted, without the locale.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char* skipDigits(const char* c) {
+    while (isDigit(*c)) ++c;
+    return c;
+}
+
+// Digits only (no sign), with a value in [low, high].
 bool parseWhole(const char* text, long long low, long long high, long long& out) {
-    if (!text || !*text || std::strchr(" \t\n+", *text)) return false;
-    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-    return ofParseInteger(text, low, high, out, ofPlusSign::allowed);
+    if (!text || !isDigit(*text)) return false;
+    return ofParseInteger(text, low, high, out, ofPlusSign::refused);
+}
+
+// Digits with an optional fraction (at least one digit in all: 30, 29.97, .5, 5.), then an
+// optional exponent (e or E, an optional sign, digits), with a value in [low, high].
+bool parseDecimal(const char* text, double low, double high, double& out) {
+    if (!text) return false;
+    const char* c = skipDigits(text);
+    bool digits = c != text;
+    if (*c == '.') {
+        const char* fraction = c + 1;
+        c = skipDigits(fraction);
+        digits = digits || c != fraction;
+    }
+    if (!digits) return false;
+    if (*c == 'e' || *c == 'E') {
+        const char* exponent = c + 1;
+        if (*exponent == '+' || *exponent == '-') ++exponent;
+        c = skipDigits(exponent);
+        if (c == exponent) return false;
+    }
+    if (*c != '\0') return false;
+    double value = 0.0;
+    const auto [stop, failure] = std::from_chars(text, c, value);
+    // An exponent beyond a double's range is out of range either way (1e999, 1e-999).
+    if (failure != std::errc() || stop != c || !(value >= low && value <= high)) return false;
+    out = value;
+    return true;
 }
 
 bool parseSize(const char* text, int& width, int& height) {
@@ -109,14 +143,12 @@ bool ofReadRunOptions(ofRunOptions& out, std::string& error) {
         read.frames = static_cast<int>(number);
     }
     if (const char* v = variable("OF_FPS")) {
-        char* end = nullptr;
-        const double fps = std::strtod(v, &end);
-        if (*end != '\0' || !std::isfinite(fps) || fps <= 0.0 || fps > 1e6) {
-            error =
-                bad("OF_FPS", v, "the frame rate must be a number of frames per second above 0");
+        if (!parseDecimal(v, OF_RUN_MIN_FPS, OF_RUN_MAX_FPS, read.fps)) {
+            error = bad("OF_FPS", v,
+                        "the frame rate must be a number of frames per second from 0.001 to "
+                        "1000000, written in decimal");
             return false;
         }
-        read.fps = fps;
         read.hasFps = true;
     }
     if (const char* v = variable("OF_SEED")) {

@@ -4,7 +4,8 @@
 //
 //     OF_HEADLESS=1        use the headless window (ofAppEGLWindow) instead of the one main gave
 //     OF_FRAMES=N          render N frames (N >= 1), then end through the normal exit path
-//     OF_FPS=F             the virtual frame rate, frames per second (F > 0; default 60)
+//     OF_FPS=F             the virtual frame rate, frames per second (0.001 to 1000000;
+//                          default 60)
 //     OF_SEED=S            seed the random generator with S (0 .. 4294967295) instead of the clock
 //     OF_SIZE=WxH          the window size, instead of the one main asked for
 //     OF_OUT=DIR           save every frame as DIR/frame-00001.png, frame-00002.png ...
@@ -18,6 +19,17 @@
 // exclude each other. A bad value ends the program before anything is drawn, with one line on
 // standard error saying what is wrong and status 2.
 //
+// Numbers are decimal and nothing else: no whitespace around them (not even "\r" or "\v"), no
+// sign, no hex. Whole numbers (OF_FRAMES, OF_SEED, OF_SIZE, OF_SAVE_FRAMES) are digits only;
+// OF_FPS is digits with an optional fraction and an optional exponent (30, 29.97, 2.4e1), never
+// inf or nan.
+//
+// OF_FPS is bounded so that a frame's time is a number the clock can hold and tell apart: above
+// 1000000 frames per second a frame is shorter than the microsecond the clock counts in, and
+// below 0.001 (a frame of over 16 minutes) the rates run down to ones such as 1e-300, whose
+// first frame already lies beyond every counter. Within the range the clock saturates rather
+// than overflows over any number of frames (ofUtils.h).
+//
 // A render the options describe is carried out by a render session (ofRenderSession.h): output,
 // progress and the summary line. This unit only reads the options and chooses.
 #pragma once
@@ -28,6 +40,10 @@
 #include "ofInputScript.h"
 
 class ofAppBaseWindow;
+
+// The virtual frame rates OF_FPS accepts, frames per second.
+constexpr double OF_RUN_MIN_FPS = 0.001;
+constexpr double OF_RUN_MAX_FPS = 1000000.0;
 
 struct ofRunOptions {
     bool headless = false;

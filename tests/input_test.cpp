@@ -25,6 +25,7 @@
 #include "ofBaseApp.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
+#include "ofExitPath.h"
 #include "ofInputState.h"
 
 namespace {
@@ -389,8 +390,8 @@ TEST_F(WindowInputAfterFirstFrame, PressAndReleaseListenersGetTheSameRecord) {
 
 // Escape is delivered like any key, then ends the process with status 0 through the process's
 // exit handlers: the sketch's exit, the exit event and the sketch's deletion, and nothing after.
-// The child starts from scratch ("threadsafe"), so it has no window and ofRunApp just takes the
-// sketch and registers its exit hook without entering a frame loop.
+// The child starts from scratch ("threadsafe"), with no window: it hands the sketch to the exit
+// path and registers the exit hook as ofRunApp does, without entering a frame loop.
 TEST(InputEscapeKey, IsDeliveredThenEndsTheProcessWithStatusZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -399,7 +400,8 @@ TEST(InputEscapeKey, IsDeliveredThenEndsTheProcessWithStatusZero) {
             static HubListener* listener = new HubListener;  // on the hub until the process ends
             (void)listener;
             auto* app = new RecordingApp;
-            ofRunApp(app);
+            ofAdoptSketch(app);
+            atexit(ofExitCallback);
             ofAppGlutWindow::startApp(app);
             ofAppGlutWindow::keyboard_cb(OF_KEY_ESC, 0, 0);
             hear("keyboard_cb returned");

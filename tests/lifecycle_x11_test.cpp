@@ -111,6 +111,44 @@ std::vector<WayOut> rows() {
          kStart + std::vector<std::string>{"keyPressed 27", "keyReleased 27", "keyPressed 113"} +
              kSequenceThenStatics,
          {false, 0}},
+        // ofExit from draw: the rest of draw runs, the frame is swapped and counted, then the
+        // sequence and the status.
+        {"OfExitFromDrawAfterTheFrame",
+         {"exit-in-draw"},
+         false,
+         none,
+         kStart + std::vector<std::string>{"draw goes on", "frames 1"} + kSequenceThenStatics,
+         {false, 0}},
+        // The sketch handed over in a smart pointer: exit() and the destructor once each, in
+        // order. A share main keeps in a static outlives the sequence, and the sketch with it.
+        {"UniquePtrSketch",
+         {"unique"},
+         true,
+         keys({"Escape"}),
+         kStart + std::vector<std::string>{"keyPressed 27"} + kSequenceThenStatics,
+         {false, 0}},
+        {"SharedPtrSketch",
+         {"shared"},
+         true,
+         keys({"Escape"}),
+         kStart + std::vector<std::string>{"keyPressed 27"} + kSequenceThenStatics,
+         {false, 0}},
+        {"SharedPtrSketchWithAShareKept",
+         {"shared-kept"},
+         true,
+         keys({"Escape"}),
+         kStart + std::vector<std::string>{"keyPressed 27", "exit", "event exit",
+                                           "listener destroyed", "deleted"},
+         {false, 0}},
+        // No window: the error line, the sequence (setup never ran, so no listener), status 1.
+        {"RunAppWithoutAWindow",
+         {"no-window"},
+         false,
+         none,
+         {"OF_ERROR: ofRunApp: no window to run the sketch in; call ofSetupOpenGL(&window, width, "
+          "height, OF_WINDOWED) first",
+          "exit", "deleted"},
+         {false, 1}},
         // A signal ends the process by its default action after the sequence, as a shell sees
         // it (status 128 + the signal); static objects are not destroyed on that path.
         {"Sigint", {"plain"}, true, sendSignal(SIGINT), kStart + kSequence, {true, SIGINT}},

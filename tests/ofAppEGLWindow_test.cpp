@@ -177,10 +177,9 @@ TEST_P(VirtualTime, EveryUpdateSeesExactlyItsFramesStart) {
     for (int frame = 1; frame <= kFrames; ++frame) {
         if (frame > 1) ofAppEGLWindow::idle();
         ofAppEGLWindow::display();
-        // The statistics measure exactly one frame period each time.
-        const float end = static_cast<float>(frame / fps);
-        const float begin = static_cast<float>((frame - 1) / fps);
-        ASSERT_EQ(window.getLastFrameTime(), static_cast<double>(end - begin)) << frame;
+        // The statistics are exactly one frame period each time, the rate exactly the rate.
+        ASSERT_EQ(window.getLastFrameTime(), 1.0 / fps) << frame;
+        ASSERT_EQ(window.getFrameRate(), static_cast<float>(fps)) << frame;
         ASSERT_EQ(window.getFrameNum(), frame);
     }
     fakeclock::disable();

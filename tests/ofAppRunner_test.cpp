@@ -216,6 +216,7 @@ void logToStderr() {
     dup2(2, 1);
 }
 
+// It does not return: the program did not run, so it ends with status 1 after the sequence.
 TEST_F(Lifecycle, RunAppWithoutAWindowSaysWhatToCallFirstAndStillReleasesTheSketch) {
     EXPECT_EXIT(
         {
@@ -225,9 +226,9 @@ TEST_F(Lifecycle, RunAppWithoutAWindowSaysWhatToCallFirstAndStillReleasesTheSket
             say("returned");
             exit(0);
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         Eq("OF_ERROR: ofRunApp: no window to run the sketch in; call ofSetupOpenGL(&window, "
-           "width, height, OF_WINDOWED) first\nreturned\nexit\ndeleted\n"));
+           "width, height, OF_WINDOWED) first\nexit\ndeleted\n"));
 }
 
 // Frame rate, title, shape and full screen set before ofSetupOpenGL are what the first frame

@@ -218,6 +218,51 @@ TEST(InputScript, LoadingNamesAFileThatCannotBeRead) {
     EXPECT_FALSE(ofLoadInputScript("/", events, error)) << "a folder is not a script";
 }
 
+// A line is limited to OF_INPUT_MAX_LINE bytes (without its newline) as the file is read: a
+// line one byte over is refused naming its line and the limit, wherever it is, even a single
+// line that fills 64 MiB; one exactly at the limit reads.
+TEST(InputScript, LoadingRefusesALineOverTheLimitNamingItsLine) {
+    TempFolder folder("inputScript");
+    ASSERT_TRUE(folder.made());
+    // "2 keydown a" and a comment that pads it to the given length.
+    auto lineOf = [](size_t length) {
+        std::string line = "2 keydown a #";
+        line.append(length - line.size(), 'x');
+        return line;
+    };
+    const std::string limitError =
+        ": the line is longer than 4096 bytes, the most a line of a "
+        "script may have";
+    const struct {
+        const char* name;
+        std::string text;
+        int badLine;  // 0: the script loads
+    } cases[] = {
+        {"a line at the limit", lineOf(4096) + "\n", 0},
+        {"the last line at the limit, no newline", "1 keydown b\n" + lineOf(4096), 0},
+        {"a line at the limit ending in CR LF", lineOf(4095) + "\r\n", 0},
+        {"a line one byte over", lineOf(4097) + "\n", 1},
+        {"the third line over", "1 keydown b\n\n" + lineOf(5000) + "\n2 keyup a\n", 3},
+        {"the last line over, no newline", "1 keydown b\n" + lineOf(4097), 2},
+        {"one 64 MiB line of fields", std::string(64 << 20, ' ') + "1 keydown a\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file("script.input");
+        std::ofstream(path, std::ios::binary) << c.text;
+        std::vector<ofInputEvent> events;
+        std::string error;
+        if (c.badLine == 0) {
+            EXPECT_TRUE(ofLoadInputScript(path, events, error)) << error;
+            EXPECT_FALSE(events.empty());
+        } else {
+            EXPECT_FALSE(ofLoadInputScript(path, events, error));
+            EXPECT_EQ(error, path + ":" + std::to_string(c.badLine) + limitError);
+            EXPECT_TRUE(events.empty());
+        }
+    }
+}
+
 // ---- Recording ------------------------------------------------------------------------------
 
 // A real headless window, whose frames move the frame loop's count that the recorder reads. One

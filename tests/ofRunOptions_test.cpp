@@ -99,4 +99,116 @@ TEST_F(RunOptions, EachBadValueIsRefusedWithItsReason) {
     }
 }
 
+// One rule for every number: decimal, no whitespace around it, no sign, no hex; OF_FPS also
+// takes a fraction and an exponent, within 0.001 to 1000000 frames per second. Each text is
+// tried as OF_FRAMES and as OF_FPS.
+TEST_F(RunOptions, EveryNumberIsDecimalWithNothingAroundIt) {
+    const struct {
+        const char* text;
+        int frames;  // OF_FRAMES, 0: refused
+        double fps;  // OF_FPS, 0: refused
+    } cases[] = {
+        {"5", 5, 5.0},
+        {"0005", 5, 5.0},
+        {"30", 30, 30.0},
+        {"29.97", 0, 29.97},
+        {".5", 0, 0.5},
+        {"5.", 0, 5.0},
+        {"2.4e1", 0, 24.0},
+        {"24E0", 0, 24.0},
+        {"1e-3", 0, 0.001},
+        {"1e+6", 0, 1e6},
+        {"1000000", 1000000, 1e6},
+        {"0.001", 0, 0.001},
+        {"1073741824", 1 << 30, 0},  // above the highest rate
+        // Whitespace anywhere, even the kinds the C parsers skip.
+        {" 5", 0, 0},
+        {"5 ", 0, 0},
+        {"\t5", 0, 0},
+        {"\n5", 0, 0},
+        {"\r5", 0, 0},
+        {"\v5", 0, 0},
+        {"\f5", 0, 0},
+        {"5\r", 0, 0},
+        // Signs, other bases, words.
+        {"+5", 0, 0},
+        {"-5", 0, 0},
+        {"0x1e", 0, 0},
+        {"0X1E", 0, 0},
+        {"0x1p4", 0, 0},
+        {"inf", 0, 0},
+        {"infinity", 0, 0},
+        {"nan", 0, 0},
+        {"NAN(1)", 0, 0},
+        // Malformed numbers.
+        {".", 0, 0},
+        {"e5", 0, 0},
+        {"5e", 0, 0},
+        {"5e+", 0, 0},
+        {"1.2.3", 0, 0},
+        {"5,0", 0, 0},
+        {"5f", 0, 0},
+        // Out of range: the rate's bounds, and exponents past a double's.
+        {"0.0009", 0, 0},
+        {"1e-300", 0, 0},
+        {"1e-999", 0, 0},
+        {"1000000.1", 0, 0},
+        {"1e999", 0, 0},
+        {"99999999999999999999", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "\"" << c.text << "\"");
+        SetUp();
+        set({{"OF_FRAMES", c.text}});
+        ofRunOptions options;
+        std::string error;
+        EXPECT_EQ(ofReadRunOptions(options, error), c.frames != 0) << error;
+        if (c.frames != 0) {
+            EXPECT_EQ(options.frames, c.frames);
+        }
+        SetUp();
+        set({{"OF_FPS", c.text}});
+        error.clear();
+        EXPECT_EQ(ofReadRunOptions(options, error), c.fps != 0.0) << error;
+        if (c.fps != 0.0) {
+            EXPECT_EQ(options.fps, c.fps);
+        } else {
+            EXPECT_EQ(error,
+                      std::string("OF_FPS=") + c.text +
+                          ": the frame rate must be a number of frames per second from 0.001 "
+                          "to 1000000, written in decimal");
+        }
+    }
+}
+
+// The other whole numbers follow the same rule as OF_FRAMES.
+TEST_F(RunOptions, SeedsSizesAndFrameListsTakeDigitsOnly) {
+    const struct {
+        const char* name;
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {"OF_SEED", "0", true},
+        {"OF_SEED", "\r7", false},
+        {"OF_SEED", "0x10", false},
+        {"OF_SEED", "7 ", false},
+        {"OF_SIZE", "640x480", true},
+        {"OF_SIZE", " 640x480", false},
+        {"OF_SIZE", "640x\v480", false},
+        {"OF_SIZE", "0x10x10", false},
+        {"OF_SIZE", "640x+480", false},
+        {"OF_SAVE_FRAMES", "1,2", true},
+        {"OF_SAVE_FRAMES", "1, 2", false},
+        {"OF_SAVE_FRAMES", "0x1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << "=\"" << c.value << "\"");
+        SetUp();
+        set({{c.name, c.value}, {"OF_OUT", "d"}});
+        ofRunOptions options;
+        std::string error;
+        EXPECT_EQ(ofReadRunOptions(options, error), c.accepted) << error;
+    }
+}
+
 }  // namespace

@@ -147,6 +147,62 @@ TEST_F(OfClock, MicrosecondsGoOnWhereTheMillisecondsWrap) {
     EXPECT_EQ(ofGetElapsedTimeMicros(), ((int64_t{1} << 32) + 3) * 1000);
 }
 
+// ---- Virtual time ---------------------------------------------------------------------------
+
+class VirtualTime : public ::testing::Test {
+protected:
+    void TearDown() override { ofSetVirtualTime(0.0); }
+};
+
+TEST_F(VirtualTime, CountsFramesExactly) {
+    ofSetVirtualTime(60.0);
+    EXPECT_EQ(ofGetVirtualFrameRate(), 60.0);
+    for (int i = 0; i < 3; ++i) ofAdvanceVirtualTime();
+    EXPECT_EQ(ofGetElapsedTimeMillis(), 50);
+    EXPECT_EQ(ofGetElapsedTimeMicros(), 50'000);
+    EXPECT_EQ(ofGetElapsedTimef(), 0.05f);
+    ofSetVirtualTime(0.0);
+    EXPECT_FALSE(ofIsVirtualTime());
+    EXPECT_EQ(ofGetVirtualFrameRate(), 0.0);
+}
+
+// Any positive finite rate at any frame count: every read stays defined and saturates instead of
+// overflowing (a plain conversion of these quotients is what UBSan reports), and one more frame
+// past the last never goes back.
+TEST_F(VirtualTime, SaturatesAtEveryRateOverAnyNumberOfFrames) {
+    constexpr int64_t kLast = INT64_MAX;
+    const struct {
+        double rate;
+        int64_t frame;
+        int64_t micros;
+        float seconds;
+        int32_t millis;
+    } cases[] = {
+        {0.001, 1, 1'000'000'000, 1000.0f, 1'000'000},
+        {0.001, int64_t{1} << 40, INT64_MAX, 1099511627776000.0f, 0},  // 2^40 * 10^6 ms
+        {0.001, kLast, INT64_MAX, static_cast<float>(9223372036854775807.0 * 1000.0), 0},
+        // The millisecond counts wrapped to 32 bits, worked out apart in exact arithmetic.
+        {1e6, kLast, INT64_MAX, static_cast<float>(9223372036854775807.0 / 1e6), -1511828488},
+        {60.0, kLast, INT64_MAX, static_cast<float>(9223372036854775807.0 / 60.0), 1431666688},
+        {1e-300, 1, INT64_MAX, FLT_MAX, 0},
+        {1e-300, kLast, INT64_MAX, FLT_MAX, 0},
+        {DBL_MIN, kLast, INT64_MAX, FLT_MAX, 0},
+        {DBL_MAX, kLast, 0, 0.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rate " << c.rate << ", frame " << c.frame);
+        ofSetVirtualTime(c.rate, c.frame);
+        EXPECT_EQ(ofGetElapsedTimeMicros(), c.micros);
+        EXPECT_EQ(ofGetElapsedTimef(), c.seconds);
+        EXPECT_EQ(ofGetElapsedTimeMillis(), c.millis);
+        ofAdvanceVirtualTime();
+        ofAdvanceVirtualTime();
+        EXPECT_GE(ofGetElapsedTimeMicros(), c.micros);
+        EXPECT_GE(ofGetElapsedTimef(), c.seconds);
+        EXPECT_TRUE(std::isfinite(ofGetElapsedTimef()));
+    }
+}
+
 // How long ago this process started, in milliseconds, from the kernel's own records
 // (both readings count from boot, with 10 ms resolution).
 int64_t processAgeMillis() {

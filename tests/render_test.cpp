@@ -384,6 +384,129 @@ TEST_F(Render, ASketchConstructingTheHeadlessWindowItselfRendersWithoutAnyVariab
     EXPECT_EQ(done.err, "");
 }
 
+TEST_F(Render, OfExitAtTheEndOfDrawKeepsTheFrameItDrew) {
+    const Outcome done = runProgram({RENDER_SCRIPT, "--frames", "100", "--out", folder.string(),
+                                     ENDING_SKETCH_BINARY, "exit-in-draw"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out, "draw 1 at 0\nexit after 1 frames\n");
+    EXPECT_NE(done.err.find("render: 1 frames of 320x240"), std::string::npos) << done.err;
+    EXPECT_NE(done.err.find(", 1 PNGs in " + folder.string()), std::string::npos) << done.err;
+    ASSERT_EQ(names(folder), (std::vector<std::string>{frameName(1)}));
+    ofPixels png;
+    std::string error;
+    ASSERT_TRUE(ofLoadPng((folder / frameName(1)).string(), png, error)) << error;
+    EXPECT_EQ(pixel(png, 160, 120), 0u) << "the first frame's grey";
+}
+
+// ---- Frame statistics in virtual time -------------------------------------------------------
+
+// Every frame of a render lasts exactly one period: the rate reads as the render's own (the float
+// nearest to it) from the first frame on, the last frame's time as exactly 1 / rate once a frame
+// is complete.
+TEST_F(Render, TheFrameRateIsExactlyTheRendersRate) {
+    for (const char* fps : {"60", "29.97", "24", "0.001", "1000000"}) {
+        SCOPED_TRACE(fps);
+        const Outcome done = runProgram(
+            {RENDER_SCRIPT, "--frames", "3", "--fps", fps, ENDING_SKETCH_BINARY, "rate"});
+        EXPECT_EQ(done.status, 0) << done.err;
+        const double rate = std::strtod(fps, nullptr);
+        char expected[256];
+        snprintf(expected, sizeof expected,
+                 "draw 1 rate %.9g last 0\ndraw 2 rate %.9g last %.17g\n"
+                 "draw 3 rate %.9g last %.17g\nexit\n",
+                 static_cast<float>(rate), static_cast<float>(rate), 1.0 / rate,
+                 static_cast<float>(rate), 1.0 / rate);
+        EXPECT_EQ(done.out, expected);
+    }
+    const Outcome sixty =
+        runProgram({RENDER_SCRIPT, "--frames", "2", "--fps", "60", ENDING_SKETCH_BINARY, "rate"});
+    EXPECT_EQ(sixty.out, "draw 1 rate 60 last 0\ndraw 2 rate 60 last 0.016666666666666666\nexit\n");
+}
+
+// ---- Scripted input in a render -------------------------------------------------------------
+
+// A scripted resize changes what the sketch sees; the frames keep the surface's size, and the
+// summary reports that size.
+TEST_F(Render, TheSummaryReportsTheSizeOfTheFramesAfterScriptedResizes) {
+    const fs::path script = folder / "resize.input";
+    std::ofstream(script) << "2 resize 16384 16384\n3 resize 0 0\n";
+    const fs::path frames = folder / "frames";
+    const Outcome done = render({"--frames", "4", "--size", "64x48", "--out", frames.string()},
+                                PARTICLES_BINARY, {"OF_INPUT=" + script.string()});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_NE(done.err.find("render: 4 frames of 64x48 in"), std::string::npos) << done.err;
+    ASSERT_EQ(names(frames).size(), 4u);
+    for (int frame = 1; frame <= 4; ++frame) {
+        ofPixels png;
+        std::string error;
+        ASSERT_TRUE(ofLoadPng((frames / frameName(frame)).string(), png, error)) << error;
+        EXPECT_EQ(png.width, 64) << frame;
+        EXPECT_EQ(png.height, 48) << frame;
+    }
+}
+
+// Events the render never reached get one warning with their count; a script that fits gets none.
+TEST_F(Render, ScriptEventsAfterTheLastFrameAreCountedInOneWarning) {
+    const struct {
+        const char* script;
+        const char* warning;  // the whole line; null: none
+    } cases[] = {
+        {"2 keydown a\n3 keyup a\n", nullptr},
+        {"2 keydown a\n3 keyup a\n4 keydown b\n",
+         "OF_WARNING: OF_INPUT: 1 script event never played: the render ended after frame 3"},
+        {"2 keydown a\n4 keyup a\n9 keydown b\n900 keyup b\n",
+         "OF_WARNING: OF_INPUT: 3 script events never played: the render ended after frame 3"},
+        // Escape ends the render before frame 2 is drawn: what follows it is never played.
+        {"2 keydown Escape\n2 keyup Escape\n3 keydown a\n",
+         "OF_WARNING: OF_INPUT: 2 script events never played: the render ended after frame 1"},
+    };
+    const fs::path script = folder / "keys.input";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(script) << c.script;
+        const Outcome done = render({"--frames", "3", "--size", "64x48"}, PARTICLES_BINARY,
+                                    {"OF_INPUT=" + script.string()});
+        EXPECT_EQ(done.status, 0) << done.err;
+        size_t warnings = 0;
+        for (size_t at = done.out.find("OF_WARNING"); at != std::string::npos;
+             at = done.out.find("OF_WARNING", at + 1)) {
+            ++warnings;
+        }
+        EXPECT_EQ(warnings, c.warning ? 1u : 0u) << done.out;
+        if (c.warning) {
+            EXPECT_NE(done.out.find(std::string(c.warning) + "\n"), std::string::npos) << done.out;
+        }
+    }
+}
+
+// ---- No display -----------------------------------------------------------------------------
+
+// The demo asks for a GLUT window: without a display it says so and how to render instead, before
+// freeglut's own line and status 1, and never turns headless by itself.
+TEST_F(Render, TheDemoWithoutADisplaySaysHowToRenderWithoutOne) {
+    if (fs::exists("/tmp/.X11-unix/X4095")) GTEST_SKIP() << "display :4095 exists here";
+    const struct {
+        std::vector<std::string> environment;
+        const char* why;
+    } cases[] = {
+        {{}, "DISPLAY is not set"},
+        {{"DISPLAY="}, "DISPLAY is not set"},
+        {{"DISPLAY=:4095"}, "DISPLAY=:4095 cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Outcome done = runProgram({PARTICLES_BINARY}, c.environment);
+        EXPECT_EQ(done.status, 1) << done.err;
+        const std::string first = done.err.substr(0, done.err.find('\n'));
+        EXPECT_EQ(first, std::string("ofAppGlutWindow: no display (") + c.why +
+                             "): set DISPLAY to a running X server, or render without one with "
+                             "OF_HEADLESS=1 (or scripts/render)");
+        EXPECT_NE(done.err.find("failed to open display", first.size()), std::string::npos)
+            << done.err;
+        EXPECT_EQ(done.out, "") << "nothing drawn, nothing rendered";
+    }
+}
+
 // ---- Bad input ------------------------------------------------------------------------------
 
 TEST_F(Render, EachBadInputGetsOneLineAndItsStatus) {
@@ -428,7 +551,8 @@ TEST_F(Render, ABadSwitchInTheEnvironmentStopsTheSketchBeforeItDraws) {
     const Outcome done = runProgram({PARTICLES_BINARY}, {"OF_HEADLESS=1", "OF_FPS=-1"});
     EXPECT_EQ(done.status, 2);
     EXPECT_EQ(done.err,
-              "OF_FPS=-1: the frame rate must be a number of frames per second above 0\n");
+              "OF_FPS=-1: the frame rate must be a number of frames per second from 0.001 to "
+              "1000000, written in decimal\n");
     const Outcome onScreen = runProgram({PARTICLES_BINARY}, {"OF_FRAMES=5"});
     EXPECT_EQ(onScreen.status, 2);
     EXPECT_NE(onScreen.err.find("set OF_HEADLESS=1 as well"), std::string::npos) << onScreen.err;

@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -105,9 +106,12 @@ void ofResetElapsedTimeCounter() {
 int32_t ofGetElapsedTimeMillis() {
     if (timing.virtualRate > 0.0) {
         // Correctly rounded, so whole milliseconds (3 frames at 60) come out exact; wrapped to
-        // 32 bits like the wall-clock count, whatever the rate.
+        // 32 bits like the wall-clock count, whatever the rate. Every double from 2^85 up is a
+        // multiple of 2^32, so the wrapped count of a quotient too large for a double (a tiny
+        // rate over many frames) is 0 as well, rather than the NaN fmod makes of infinity.
         const double millis =
             static_cast<double>(timing.virtualFrames) * 1000.0 / timing.virtualRate;
+        if (!std::isfinite(millis)) return 0;
         return asSigned(static_cast<uint32_t>(std::fmod(std::floor(millis), 4294967296.0)));
     }
     // The difference modulo 2^32 stays right across a wrap of the clock value itself.
@@ -119,7 +123,9 @@ float ofGetElapsedTimef() {
     // Straight from the frame count, not through the milliseconds: frame n starts at exactly
     // (n - 1) / rate, which need not be a whole millisecond.
     if (timing.virtualRate > 0.0) {
-        return static_cast<float>(static_cast<double>(timing.virtualFrames) / timing.virtualRate);
+        // Saturated at the largest float: a quotient beyond it has no float to convert to.
+        const double seconds = static_cast<double>(timing.virtualFrames) / timing.virtualRate;
+        return static_cast<float>(std::min(seconds, static_cast<double>(FLT_MAX)));
     }
     // The count becomes a float before the division, so above 2^24 ms the seconds advance in
     // steps of 2, 4, ... ms; dividing in double would hide that and change the values callers see.
@@ -129,8 +135,13 @@ float ofGetElapsedTimef() {
 
 int64_t ofGetElapsedTimeMicros() {
     if (timing.virtualRate > 0.0) {
-        return static_cast<int64_t>(
-            std::floor(static_cast<double>(timing.virtualFrames) * 1e6 / timing.virtualRate));
+        // Saturated at INT64_MAX: at 0.001 frames per second a frame is 10^9 microseconds, so
+        // the count passes INT64_MAX after 9.2 * 10^9 frames, and a converted double beyond
+        // the range of int64_t would be undefined behaviour.
+        const double micros =
+            std::floor(static_cast<double>(timing.virtualFrames) * 1e6 / timing.virtualRate);
+        if (!(micros < 9223372036854775808.0)) return INT64_MAX;  // 2^63, exact in a double
+        return static_cast<int64_t>(micros);
     }
     // Unsigned subtraction: a clock stepped by absurd amounts wraps rather than overflowing.
     return static_cast<int64_t>(static_cast<uint64_t>(wallClockMicros()) -
@@ -139,18 +150,21 @@ int64_t ofGetElapsedTimeMicros() {
 
 // ---- Virtual time ---------------------------------------------------------------------------
 
-void ofSetVirtualTime(double framesPerSecond) {
+void ofSetVirtualTime(double framesPerSecond, int64_t frame) {
     // Anything but a positive finite rate turns it off rather than dividing by it.
     timing.virtualRate =
         framesPerSecond > 0.0 && std::isfinite(framesPerSecond) ? framesPerSecond : 0.0;
-    timing.virtualFrames = 0;
+    timing.virtualFrames = std::max<int64_t>(frame, 0);
 }
 
 void ofAdvanceVirtualTime() {
-    if (timing.virtualRate > 0.0) ++timing.virtualFrames;
+    // Stops at the last frame rather than overflowing: the time reads stay where they are.
+    if (timing.virtualRate > 0.0 && timing.virtualFrames < INT64_MAX) ++timing.virtualFrames;
 }
 
 bool ofIsVirtualTime() { return timing.virtualRate > 0.0; }
+
+double ofGetVirtualFrameRate() { return timing.virtualRate; }
 
 // ---- Log ------------------------------------------------------------------------------------
 

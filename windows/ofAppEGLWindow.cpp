@@ -273,6 +273,10 @@ void ofAppEGLWindow::display() {
     ofFrameLoop::display(finishFrame);
 }
 
+ofPoint ofAppEGLWindow::getSurfaceSize() {
+    return ofPoint(static_cast<float>(surfaceW), static_cast<float>(surfaceH), 0.0f);
+}
+
 ofPoint ofAppEGLWindow::getWindowPosition() { return ofPoint(0.0f, 0.0f, 0.0f); }
 
 ofPoint ofAppEGLWindow::getScreenSize() { return getWindowSize(); }

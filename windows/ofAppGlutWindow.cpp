@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <errno.h>
 #include <unistd.h>
@@ -227,6 +228,18 @@ ofInput buttonInput(int button, int state, int x, int y) {
 
 void sleepMicros(uint32_t micros) { usleep(static_cast<useconds_t>(micros)); }
 
+// One line on standard error before glutInit fails on the same display with its own line and
+// status 1.
+void reportNoDisplay() {
+    const char* name = getenv("DISPLAY");
+    const std::string which = name && *name ? std::string("DISPLAY=") + name + " cannot be opened"
+                                            : std::string("DISPLAY is not set");
+    fprintf(stderr,
+            "ofAppGlutWindow: no display (%s): set DISPLAY to a running X server, or render "
+            "without one with OF_HEADLESS=1 (or scripts/render)\n",
+            which.c_str());
+}
+
 void swapBuffers() { glutSwapBuffers(); }
 
 }  // namespace
@@ -248,6 +261,9 @@ ofAppGlutWindow::~ofAppGlutWindow() {}
 void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     int argc = 1;
     setProgramName();
+    // freeglut's own word is only "failed to open display": say first what to do about it. The
+    // choice stays the user's: a sketch asked for a window never renders headless unasked.
+    if (!ofPlatformCanOpenDisplay()) reportNoDisplay();
     ofPlatformOnDisplayLost(ofExitOnDisplayLost);
     glutInit(&argc, glutArgv);
     if (!displayString.empty()) {

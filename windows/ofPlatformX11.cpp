@@ -138,6 +138,13 @@ int displayLost(Display*) {
 
 }  // namespace
 
+bool ofPlatformCanOpenDisplay() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
 void ofPlatformOnDisplayLost(void (*lost)()) {
     onDisplayLost = lost;
     XSetIOErrorHandler(lost ? displayLost : nullptr);

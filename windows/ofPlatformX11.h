@@ -27,6 +27,11 @@ int ofPlatformGetSwapInterval();
 // class name both name, so window managers and tools such as xdotool can find it by name.
 void ofPlatformSetWindowClass(const char* name);
 
+// Whether the X display that DISPLAY names can be opened now: a connection is made and closed
+// again. False when DISPLAY is unset or empty, or names no server that answers. Asked before
+// GLUT opens it, so a missing display is explained in the runtime's words first.
+bool ofPlatformCanOpenDisplay();
+
 // Calls lost (which must not return) when the connection to the X server breaks, instead of
 // Xlib's default, which prints a line and calls exit() from wherever the loss was noticed.
 void ofPlatformOnDisplayLost(void (*lost)());

@@ -8,6 +8,9 @@
 // Ends the program from anywhere in a sketch: the exit sequence, then exit(status). Escape does
 // the same with status 0. Called from within the exit sequence itself (a sketch's exit()), it
 // does nothing: the program is ending already.
+// Called from draw (or a draw listener), it returns, and the program ends once the frame is
+// complete: the rest of draw runs, the frame is shown (or saved, in a render) and counted, then
+// the exit sequence and exit(status) follow. A second call in the same frame changes nothing.
 void ofExit(int status = 0);
 
 // The exit sequence: the sketch's exit(), the exit event, then the sketch's deletion. It runs

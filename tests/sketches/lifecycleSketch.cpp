@@ -27,11 +27,17 @@
 //                            as "held a=1 any=1 left=0 anybutton=0"
 //     toggle N               't' toggles full screen on each of the next N frames, then
 //                            reports "toggled"; 'm' reports "mode M"
+//     exit-in-draw           the first draw calls ofExit(0), then reports "draw goes on";
+//                            exit() first reports "frames N", the frames counted by then
+//     no-window              ofRunApp without ofSetupOpenGL
+//     unique, shared         as plain, handed over as std::make_unique / std::make_shared
+//     shared-kept            as plain, handed over as a share of one that main keeps in a static
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -83,10 +89,15 @@ public:
     void draw() override {
         ++draws;
         if (draws == 1) say("first frame");
+        if (mode == "exit-in-draw" && draws == 1) {
+            ofExit(0);
+            say("draw goes on");
+        }
         if (mode == "throw-in-draw" && draws == 3) throw std::runtime_error("draw failed");
     }
 
     void exit() override {
+        if (mode == "exit-in-draw") say("frames %d", ofGetFrameNum());
         say("exit");
         if (mode == "slow-exit") {
             for (int i = 0; i < 300; ++i) usleep(100 * 1000);
@@ -124,8 +135,21 @@ private:
 int main(int argc, char** argv) {
     mode = argc > 1 ? argv[1] : "plain";
     number = argc > 2 ? atoi(argv[2]) : 0;
+    if (mode == "no-window") {
+        ofRunApp(new lifecycleSketch());
+        return 0;
+    }
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 320, 240, OF_WINDOWED);
-    ofRunApp(new lifecycleSketch());
+    if (mode == "unique") {
+        ofRunApp(std::make_unique<lifecycleSketch>());
+    } else if (mode == "shared") {
+        ofRunApp(std::make_shared<lifecycleSketch>());
+    } else if (mode == "shared-kept") {
+        static std::shared_ptr<lifecycleSketch> kept = std::make_shared<lifecycleSketch>();
+        ofRunApp(kept);
+    } else {
+        ofRunApp(new lifecycleSketch());
+    }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,7 @@ int main(int argc, char** argv) {
     ofSetupOpenGL(&window, 160, 120, OF_WINDOWED);
     check(ofGetWidth() == 160 && ofGetHeight() == 120, "ofGetWidth, ofGetHeight");
     stage = Stage::Running;
-    ofRunApp(new PublicApiSketch());
+    // The ownership said by the type: the unique_ptr form of ofRunApp, from ofMain.h alone.
+    ofRunApp(std::make_unique<PublicApiSketch>());
     return 0;
 }

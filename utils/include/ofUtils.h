@@ -37,12 +37,20 @@ int64_t ofGetElapsedTimeMicros();
 // wall clock: it counts frames, and every elapsed-time query answers frames / framesPerSecond
 // (milliseconds truncated, seconds the float nearest to the double quotient). ofGetSystemTime
 // keeps reading the wall clock.
+//
+// Every positive finite rate is safe over any number of frames: the reads saturate instead of
+// overflowing. Microseconds stop at INT64_MAX, seconds at the largest float; milliseconds wrap
+// to 32 bits as always, and read 0 once the quotient is too large for a double. The frame count
+// itself stops at INT64_MAX.
 
-// Turns virtual time on at frame 0 with this rate (positive and finite), or off with 0.
-void ofSetVirtualTime(double framesPerSecond);
-// Moves virtual time one frame on; nothing while it is off.
+// Turns virtual time on with this rate (positive and finite) at this frame (0: the start; a
+// negative frame counts as 0), or off with 0 (or NaN, an infinity, a negative rate).
+void ofSetVirtualTime(double framesPerSecond, int64_t frame = 0);
+// Moves virtual time one frame on; nothing while it is off or at frame INT64_MAX.
 void ofAdvanceVirtualTime();
 bool ofIsVirtualTime();
+// The rate virtual time counts at, frames per second; 0 while it is off.
+double ofGetVirtualFrameRate();
 
 // ---- Log ------------------------------------------------------------------------------------
 

@@ -101,7 +101,11 @@ public:
     static void display();
 
     // Frame statistics, the frame rate and the size (the pbuffer's, or the latest scripted
-    // resize): the frame loop's (ofAppLoopWindow.h).
+    // resize): the frame loop's (ofAppLoopWindow.h). In virtual time the frame rate is exactly
+    // the virtual rate and the last frame's time exactly 1 / rate.
+    // The pbuffer's size, fixed when it opens (0 x 0 before): what every frame is drawn into and
+    // handed to the frame callback at, whatever size scripted resizes have the sketch see.
+    ofPoint getSurfaceSize();
     // Always (0, 0).
     ofPoint getWindowPosition() override;
     // The screen is the window: the same as getWindowSize().

@@ -38,6 +38,11 @@ public:
     ~ofAppGlutWindow() override;
 
     // ---- Set-up and frame loop ----
+    // Without a display to open (DISPLAY unset, or naming no server that answers) one line on
+    // standard error first says so and how to go on ("ofAppGlutWindow: no display (DISPLAY is not
+    // set): set DISPLAY to a running X server, or render without one with OF_HEADLESS=1 (or
+    // scripts/render)"); then freeglut reports "failed to open display" and ends the process with
+    // status 1. The window never turns headless by itself.
     void setupOpenGL(int width, int height, int screenMode) override;
     void initializeWindow() override;
     // startApp(app), then GLUT's main loop, which does not return.
