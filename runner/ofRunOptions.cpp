@@ -178,6 +178,16 @@ bool ofReadRunOptions(ofRunOptions& out, std::string& error) {
                         "says which frames to save: give the folder in OF_OUT too");
             return false;
         }
+        // A frame past the end would be silently missing from the output.
+        for (const int frame : read.saveFrames) {
+            if (read.frames > 0 && frame > read.frames) {
+                error = bad("OF_SAVE_FRAMES", v,
+                            ("frame " + std::to_string(frame) + " is past the end of a render of " +
+                             std::to_string(read.frames) + " frames (OF_FRAMES)")
+                                .c_str());
+                return false;
+            }
+        }
     }
     if (const char* v = variable("OF_VIDEO")) {
         read.video = v;

@@ -9,7 +9,7 @@
 //     OF_SEED=S            seed the random generator with S (0 .. 4294967295) instead of the clock
 //     OF_SIZE=WxH          the window size, instead of the one main asked for
 //     OF_OUT=DIR           save every frame as DIR/frame-00001.png, frame-00002.png ...
-//     OF_SAVE_FRAMES=1,60  with OF_OUT: save only these frames
+//     OF_SAVE_FRAMES=1,60  with OF_OUT: save only these frames (none past OF_FRAMES)
 //     OF_VIDEO=FILE        pipe the frames into ffmpeg, writing an H.264 (yuv420p) video
 //     OF_INPUT=FILE        play the input script FILE into the render (ofInputScript.h)
 //     OF_RECORD_INPUT=FILE record the run's input into FILE as an input script

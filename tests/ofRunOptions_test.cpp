@@ -41,7 +41,7 @@ TEST_F(RunOptions, NothingSetKeepsTheSketchAsItIs) {
 
 TEST_F(RunOptions, GoodValuesAreTakenAsGiven) {
     set({{"OF_HEADLESS", "1"},
-         {"OF_FRAMES", "120"},
+         {"OF_FRAMES", "240"},
          {"OF_FPS", "29.97"},
          {"OF_SEED", "4294967295"},
          {"OF_SIZE", "640x480"},
@@ -51,7 +51,7 @@ TEST_F(RunOptions, GoodValuesAreTakenAsGiven) {
     std::string error;
     ASSERT_TRUE(ofReadRunOptions(options, error)) << error;
     EXPECT_TRUE(options.headless);
-    EXPECT_EQ(options.frames, 120);
+    EXPECT_EQ(options.frames, 240);
     EXPECT_EQ(options.fps, 29.97);
     EXPECT_TRUE(options.hasSeed);
     EXPECT_EQ(options.seed, 4294967295u);
@@ -85,6 +85,8 @@ TEST_F(RunOptions, EachBadValueIsRefusedWithItsReason) {
         {{{"OF_OUT", "d"}, {"OF_SAVE_FRAMES", "1,,3"}}, "OF_SAVE_FRAMES=1,,3: list frame numbers"},
         {{{"OF_OUT", "d"}, {"OF_SAVE_FRAMES", "0"}}, "OF_SAVE_FRAMES=0:"},
         {{{"OF_SAVE_FRAMES", "1"}}, "OF_SAVE_FRAMES=1: says which frames to save"},
+        {{{"OF_FRAMES", "5"}, {"OF_OUT", "d"}, {"OF_SAVE_FRAMES", "3,500"}},
+         "OF_SAVE_FRAMES=3,500: frame 500 is past the end of a render of 5 frames (OF_FRAMES)"},
         {{{"OF_OUT", "d"}, {"OF_VIDEO", "v.mp4"}}, "OF_OUT and OF_VIDEO both given"},
     };
     for (const auto& c : cases) {
