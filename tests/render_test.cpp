@@ -289,6 +289,75 @@ TEST_F(Render, ATenFrameVideoHasTenFrames) {
     ASSERT_EQ(done.status, 0) << done.err;
     EXPECT_NE(done.err.find("render: 10 frames"), std::string::npos) << done.err;
     EXPECT_EQ(probe(video), "h264,yuv420p,10");
+    EXPECT_EQ(names(folder), std::vector<std::string>{"ten.mp4"}) << "a temporary file was left";
+}
+
+// A video ffmpeg will not write (no container for the name, a container refusing H.264): its
+// message, then one line saying nothing was rendered, before the first frame; no summary of a
+// render that did not happen, no file.
+TEST_F(Render, AVideoFfmpegRefusesEndsTheRenderBeforeItsFirstFrame) {
+    const struct {
+        const char* name;
+        const char* ffmpegSays;
+    } cases[] = {
+        {"v.xyz", "Unable to find a suitable output format"},
+        {"v.gif", "Could not write header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string video = (folder / c.name).string();
+        const Outcome done = render({"--frames", "50", "--size", "64x48", "--video", video});
+        EXPECT_EQ(done.status, 2) << done.err;
+        EXPECT_NE(done.err.find(c.ffmpegSays), std::string::npos) << done.err;
+        EXPECT_NE(done.err.find("render: ffmpeg refused to write the video " + video +
+                                " (exit status 1; its message is above): nothing was rendered"),
+                  std::string::npos)
+            << done.err;
+        EXPECT_EQ(done.err.find("frames of"), std::string::npos) << done.err;
+        EXPECT_EQ(done.err.find("Broken pipe"), std::string::npos) << done.err;
+        EXPECT_TRUE(fs::is_empty(folder)) << names(folder)[0];
+    }
+}
+
+// A name that looks like an option of ffmpeg's is still the name of the file written.
+TEST_F(Render, AVideoNamedLikeAnOptionIsWrittenUnderThatName) {
+    for (const char* name : {"-y.mp4", "-f.mp4"}) {
+        SCOPED_TRACE(name);
+        const Outcome done =
+            runProgram({"env", "-C", folder.string(), RENDER_SCRIPT, "--frames", "10", "--size",
+                        "64x48", "--video", name, PARTICLES_BINARY});
+        ASSERT_EQ(done.status, 0) << done.err;
+        EXPECT_EQ(probe(folder / name), "h264,yuv420p,10");
+        fs::remove(folder / name);
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+}
+
+// The disk fills up under ffmpeg (its file-size limit, which ends it with SIGXFSZ as a full disk
+// would end it with an error): the render fails saying so, and nothing that would not play stands
+// at the video's name. A video already there is left as it was.
+TEST_F(Render, AVideoCutShortLeavesNothingAtItsName) {
+    if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "needs prlimit (util-linux)";
+    for (const bool bOld : {false, true}) {
+        SCOPED_TRACE(bOld ? "over an old video" : "a new video");
+        const fs::path video = folder / "full.mp4";
+        if (bOld) std::ofstream(video) << "old";
+        const Outcome done =
+            runProgram({"prlimit", "--fsize=65536", "--core=0", RENDER_SCRIPT, "--frames", "300",
+                        "--size", "320x240", "--video", video.string(), PARTICLES_BINARY});
+        EXPECT_EQ(done.status, 1) << done.err;
+        EXPECT_NE(done.err.find("render: ffmpeg failed writing " + video.string() +
+                                " (signal 25): nothing was written to " + video.string()),
+                  std::string::npos)
+            << done.err;
+        EXPECT_EQ(done.err.find("Broken pipe"), std::string::npos) << done.err;
+        if (bOld) {
+            EXPECT_EQ(names(folder), std::vector<std::string>{"full.mp4"});
+            EXPECT_EQ(bytes(video), (std::vector<char>{'o', 'l', 'd'}));
+        } else {
+            EXPECT_TRUE(fs::is_empty(folder)) << names(folder)[0];
+        }
+    }
 }
 
 TEST_F(Render, CtrlCStopsAfterTheCurrentFrameAndTheVideoStaysPlayable) {
