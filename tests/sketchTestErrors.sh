@@ -30,7 +30,30 @@ refs=$work/orbits/references/orbits_mouse
 driver=$work/prefix/lib/cmake/ofruntime/ofSketchTest.sh
 
 echo "1. what of_add_sketch_test accepts at configure time"
-# A project of two folders, a/ and b/, each adding the sketch test its case gives.
+# A tolerance out of range: the installed ofSketchTest.cmake, called from a CMake script, stops
+# before it looks at anything else. Each case: the arguments, what it says.
+cases=(
+  "THRESHOLD 999|of_add_sketch_test(t): THRESHOLD '999' is not a channel difference: give a whole number from 0 to 255, e.g. THRESHOLD 8"
+  "THRESHOLD -1|THRESHOLD '-1' is not a channel difference"
+  "THRESHOLD 1.5|THRESHOLD '1.5' is not a channel difference"
+  "MAX_DIFF 5|of_add_sketch_test(t): MAX_DIFF '5' is not a share of pixels: give a fraction from 0 to 1 (MAX_DIFF 0.05) or a percentage from 0% to 100% (MAX_DIFF 5%)"
+  "MAX_DIFF 1.01|MAX_DIFF '1.01' is not a share of pixels"
+  "MAX_DIFF 101%|MAX_DIFF '101%' is not a share of pixels"
+  "MAX_DIFF 0.5.1|MAX_DIFF '0.5.1' is not a share of pixels"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r arguments says <<<"$case"
+  printf 'include(%s)\nof_add_sketch_test(NAME t TARGET orbits FRAMES 1 %s)\n' \
+    "$work/prefix/lib/cmake/ofruntime/ofSketchTest.cmake" "$arguments" >"$work/call.cmake"
+  run cmake -P "$work/call.cmake"
+  ((status != 0)) || fail "$arguments: accepted"
+  # CMake wraps long messages: compared without the line breaks and indents.
+  tr -s ' \n' ' ' <"$work/last.log" | grep -qF -- "$says" || { cat "$work/last.log"; fail "expected: $says"; }
+  echo "   $arguments: $says"
+done
+
+# A project of two folders, a/ and b/, each adding the sketch tests its case gives (several
+# calls apart by \n).
 configure_case() {
   local project=$work/case
   rm -rf "$project"
@@ -45,22 +68,15 @@ enable_testing()
 add_subdirectory(a)
 add_subdirectory(b)
 EOF
-  echo "$1" >"$project/a/CMakeLists.txt"
-  echo "$2" >"$project/b/CMakeLists.txt"
+  printf '%b\n' "$1" >"$project/a/CMakeLists.txt"
+  printf '%b\n' "$2" >"$project/b/CMakeLists.txt"
   run cmake -S "$project" -B "$project/build" -DCMAKE_PREFIX_PATH="$work/prefix"
 }
 shared="REFERENCES \${CMAKE_SOURCE_DIR}/references"
 # Each case: the call in a/, the call in b/, and what the configuration says ("" for a success).
 cases=(
-  "of_add_sketch_test(NAME t TARGET orbits FRAMES 1 THRESHOLD 999)||of_add_sketch_test(t): THRESHOLD '999' is not a channel difference: give a whole number from 0 to 255"
-  "of_add_sketch_test(NAME t TARGET orbits FRAMES 1 THRESHOLD -1)||THRESHOLD '-1' is not a channel difference"
-  "of_add_sketch_test(NAME t TARGET orbits FRAMES 1 THRESHOLD 1.5)||THRESHOLD '1.5' is not a channel difference"
-  "of_add_sketch_test(NAME t TARGET orbits FRAMES 1 MAX_DIFF 5)||of_add_sketch_test(t): MAX_DIFF '5' is not a share of pixels: give a fraction from 0 to 1 (MAX_DIFF 0.05) or a percentage from 0% to 100% (MAX_DIFF 5%)"
-  "of_add_sketch_test(NAME t TARGET orbits FRAMES 1 MAX_DIFF 1.01)||MAX_DIFF '1.01' is not a share of pixels"
-  "of_add_sketch_test(NAME t TARGET orbits FRAMES 1 MAX_DIFF 101%)||MAX_DIFF '101%' is not a share of pixels"
-  "of_add_sketch_test(NAME t TARGET orbits FRAMES 1 MAX_DIFF 0.5.1)||MAX_DIFF '0.5.1' is not a share of pixels"
   "of_add_sketch_test(NAME same TARGET orbits FRAMES 1 $shared)|of_add_sketch_test(NAME same TARGET orbits FRAMES 1 $shared)|of_add_sketch_test(same): its references $work/case/references/same are already those of the sketch test same added in $work/case/a"
-  "of_add_sketch_test(NAME t TARGET orbits FRAMES 1 THRESHOLD 255 MAX_DIFF 100%)|of_add_sketch_test(NAME u TARGET orbits FRAMES 1 THRESHOLD 0 MAX_DIFF .5)|"
+  "of_add_sketch_test(NAME t TARGET orbits FRAMES 1 THRESHOLD 255 MAX_DIFF 100%)\nof_add_sketch_test(NAME v TARGET orbits FRAMES 1 THRESHOLD 8 MAX_DIFF 5%)|of_add_sketch_test(NAME u TARGET orbits FRAMES 1 THRESHOLD 0 MAX_DIFF .5)|"
   "of_add_sketch_test(NAME same TARGET orbits FRAMES 1 MAX_DIFF 1)|of_add_sketch_test(NAME same TARGET orbits FRAMES 1 MAX_DIFF 0.5%)|"
 )
 for case in "${cases[@]}"; do
