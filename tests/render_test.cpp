@@ -411,6 +411,39 @@ INSTANTIATE_TEST_SUITE_P(Signals, RenderStopped, ::testing::Values(SIGTERM, SIGH
                              return info.param == SIGTERM ? "term" : "hangUp";
                          });
 
+// ffmpeg killed in the middle of a render: once the video has grown past anything the trial run
+// writes, so that it is the real ffmpeg; then the render is stopped. The part written is removed.
+TEST_F(Render, AVideoWhoseFfmpegIsKilledLeavesNothingAtItsName) {
+    const fs::path video = folder / "killed.mp4";
+    int outFd = -1, errFd = -1;
+    const pid_t pid = spawn({RENDER_SCRIPT, "--frames", "1000000", "--size", "320x240", "--video",
+                             video.string(), PARTICLES_BINARY},
+                            {}, &outFd, &errFd);
+    ASSERT_GT(pid, 0);
+    const std::string children =
+        "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    pid_t ffmpeg = 0;
+    for (;;) {
+        std::error_code ignored;
+        uintmax_t size = 0;
+        for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+            size = std::max(size, entry.file_size(ignored));
+        }
+        std::ifstream(children) >> ffmpeg;
+        if (size > 65536 && ffmpeg > 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(kill(ffmpeg, SIGKILL), 0);
+    kill(pid, SIGINT);
+    const Outcome done = finish(pid, outFd, errFd);
+    EXPECT_EQ(done.status, 1) << "a failed write outranks the signal: " << done.err;
+    EXPECT_NE(done.err.find("render: ffmpeg failed writing " + video.string() +
+                            " (signal 9): nothing was written to " + video.string()),
+              std::string::npos)
+        << done.err;
+    EXPECT_TRUE(fs::is_empty(folder)) << names(folder)[0];
+}
+
 // ---- Sketches that end by themselves --------------------------------------------------------
 
 TEST_F(Render, ASketchThatExitsKeepsEveryFrameDrawnBefore) {
