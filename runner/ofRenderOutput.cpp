@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +54,9 @@ std::string firstError;            // the first failure, for end to report
 std::atomic<int> nWritten{0};
 int videoPipe = -1;                // write end of ffmpeg's standard input
 pid_t ffmpeg = -1;
-std::string videoTemporary;        // what ffmpeg writes, renamed to settings.video when complete
+std::string videoTarget;           // where the video goes: settings.video, a link followed
+bool bVideoInPlace = false;        // videoTarget is a device or FIFO, which ffmpeg writes into
+std::string videoTemporary;        // what ffmpeg writes otherwise, renamed to videoTarget
 // clang-format on
 
 std::string framePath(int frame) {
@@ -171,7 +174,8 @@ bool spawnFfmpeg(const std::string& output, pid_t& pid, int& input, std::string&
     snprintf(rate, sizeof rate, "%.17g", settings.framesPerSecond);
     // The output through the file protocol, and always with a folder in front: a name such as
     // "-y" or "-f.mp4" cannot be taken for an option, nor "rtmp:x" for a network address.
-    const std::string url = "file:" + output;
+    const std::string url =
+        "file:" + (output.find('/') == std::string::npos ? "./" + output : output);
     // Rows arrive bottom first in BGRA, as GL reads them fastest; yuv420p needs even sides, so
     // odd ones are padded by one pixel.
     // clang-format off
@@ -241,7 +245,20 @@ bool ffmpegAccepts(std::string& error) {
 }
 
 bool startFfmpeg(std::string& error) {
-    videoTemporary = temporaryVideoName(settings.video);
+    // A link is followed, so that the rename replaces its target and the link stays a link.
+    videoTarget = settings.video;
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(videoTarget, ignored)) {
+        const std::filesystem::path target = std::filesystem::canonical(videoTarget, ignored);
+        if (!target.empty()) videoTarget = target.string();
+    }
+    // A device or a FIFO (a player reading the stream): renaming a file over it would replace
+    // it, and a trial would put a second video into the stream. ffmpeg writes into it directly,
+    // as when it is run by hand; a refusal then shows only once frames arrive.
+    struct stat status {};
+    bVideoInPlace = ::stat(videoTarget.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+    if (bVideoInPlace) return spawnFfmpeg(videoTarget, ffmpeg, videoPipe, error);
+    videoTemporary = temporaryVideoName(videoTarget);
     if (!ffmpegAccepts(error)) return false;
     return spawnFfmpeg(videoTemporary, ffmpeg, videoPipe, error);
 }
@@ -255,8 +272,14 @@ bool stopFfmpeg(std::string& error) {
     if (ffmpeg < 0) return true;
     const int status = waitFor(ffmpeg);
     ffmpeg = -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        if (::rename(videoTemporary.c_str(), settings.video.c_str()) == 0) return true;
+    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (bVideoInPlace) {
+        if (!ended)
+            error = "ffmpeg failed writing " + settings.video + " (" + describeStatus(status) + ")";
+        return ended;
+    }
+    if (ended) {
+        if (::rename(videoTemporary.c_str(), videoTarget.c_str()) == 0) return true;
         error = "cannot move the finished video to " + settings.video + ": " + strerror(errno) +
                 ": it is left as " + videoTemporary;
         return false;

@@ -18,7 +18,10 @@
 // beside the video, renamed to the video's name once ffmpeg has ended well; when it fails (a full
 // disk, killed) the temporary file is removed, so nothing stands at the video's name that would
 // not play in full, and a video already there is left as it was. The name reaches ffmpeg as a
-// file: path, with a folder in front, so "-y.mp4" is a file, never an option.
+// file: path, with a folder in front, so "-y.mp4" is a file, never an option. A link is followed
+// to its target, which the rename then replaces. A device or a FIFO (a player reading the
+// stream) is written into directly, with no trial and no temporary file: either would replace
+// it or put a second video into the stream, so there a refusal shows only once frames arrive.
 //
 // Everything but the workers runs on the main thread. The workers touch no GL and log nothing;
 // failures are reported by ofRenderOutputEnd.

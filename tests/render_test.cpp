@@ -411,6 +411,56 @@ INSTANTIATE_TEST_SUITE_P(Signals, RenderStopped, ::testing::Values(SIGTERM, SIGH
                              return info.param == SIGTERM ? "term" : "hangUp";
                          });
 
+// A video sent to what is not a file: a FIFO with a reader (a player, say) receives the whole
+// stream, and a device (a node of the test's own with /dev/null's numbers) takes it; both stay
+// what they are, and nothing else appears beside them.
+TEST_F(Render, AVideoIntoAFifoOrADeviceIsWrittenIntoIt) {
+    const fs::path fifo = folder / "piped.mkv";
+    const fs::path received = folder / "received.mkv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << strerror(errno);
+    // Held open, so that a render replacing the FIFO ends the reader instead of leaving it
+    // waiting for ever.
+    const int keeper = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(keeper, 0) << strerror(errno);
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        std::ofstream(received, std::ios::binary) << in.rdbuf();
+    });
+    const Outcome piped = render({"--frames", "10", "--size", "64x48", "--video", fifo.string()});
+    ::close(keeper);
+    reader.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(probe(received), "h264,yuv420p,10");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_EQ(names(folder), (std::vector<std::string>{"piped.mkv", "received.mkv"}));
+
+    struct stat null {};
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    const fs::path device = folder / "null.mp4";
+    if (mknod(device.c_str(), S_IFCHR | 0666, null.st_rdev) != 0)
+        GTEST_SKIP() << "cannot make a device node here: " << strerror(errno);
+    const Outcome done = render({"--frames", "10", "--size", "64x48", "--video", device.string()});
+    EXPECT_EQ(done.status, 0) << done.err;
+    struct stat after {};
+    ASSERT_EQ(lstat(device.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, null.st_rdev);
+    EXPECT_EQ(names(folder).size(), 3u);
+}
+
+// A video through a link: the link's target is replaced, the link stays.
+TEST_F(Render, AVideoThroughALinkReplacesItsTarget) {
+    fs::create_directories(folder / "videos");
+    std::ofstream(folder / "videos" / "v.mp4") << "old";
+    fs::create_symlink("videos/v.mp4", folder / "link.mp4");
+    const Outcome done =
+        render({"--frames", "10", "--size", "64x48", "--video", (folder / "link.mp4").string()});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_TRUE(fs::is_symlink(folder / "link.mp4"));
+    EXPECT_EQ(probe(folder / "videos" / "v.mp4"), "h264,yuv420p,10");
+    EXPECT_EQ(names(folder / "videos"), std::vector<std::string>{"v.mp4"});
+}
+
 // ffmpeg killed in the middle of a render: once the video has grown past anything the trial run
 // writes, so that it is the real ffmpeg; then the render is stopped. The part written is removed.
 TEST_F(Render, AVideoWhoseFfmpegIsKilledLeavesNothingAtItsName) {
