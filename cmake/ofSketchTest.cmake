@@ -11,8 +11,15 @@
 # REFERENCES/<name>/frame-NNNNN.png and any other approved picture of it, frame-NNNNN.<tag>.png
 # (one from another renderer, say); matching any of them passes. REFERENCES defaults to the
 # folder `references` beside the CMakeLists.txt; relative paths are taken from there too.
-# THRESHOLD (0..255) and MAX_DIFF (0..1, or a percentage like 0.5%) loosen the comparison; both
-# default to 0, an exact match.
+# THRESHOLD and MAX_DIFF loosen the comparison; both default to 0, an exact match. THRESHOLD is
+# the channel difference a pixel may show and still count as the same, a whole number 0..255;
+# MAX_DIFF the share of pixels that may differ, a fraction 0..1 (0.05) or a percentage 0%..100%
+# (5%). A value outside these, such as MAX_DIFF 5 meant as 5%, stops the configuration naming it,
+# rather than failing every run of the test.
+#
+# The references of a test are REFERENCES/<name>/, so two tests of one name sharing a REFERENCES
+# folder (tests in two folders, say, both using the default of their common parent) would
+# overwrite each other's pictures in update mode: the configuration stops at the second.
 #
 # A difference fails the test and prints the paths of the actual frame and of a diff image
 # (differing pixels in magenta over the faded reference). A missing reference fails and prints
@@ -42,6 +49,25 @@ function(of_add_sketch_test)
       message(FATAL_ERROR "of_add_sketch_test(${S_NAME}): FRAMES takes frame numbers from 1, not '${frame}'")
     endif()
   endforeach()
+  if(DEFINED S_THRESHOLD AND NOT (S_THRESHOLD MATCHES "^[0-9]+$" AND S_THRESHOLD LESS_EQUAL 255))
+    message(FATAL_ERROR "of_add_sketch_test(${S_NAME}): THRESHOLD '${S_THRESHOLD}' is not a channel difference: give a whole number from 0 to 255, e.g. THRESHOLD 8")
+  endif()
+  if(DEFINED S_MAX_DIFF)
+    set(share_ok FALSE)
+    if(S_MAX_DIFF MATCHES "^([0-9]+\\.?[0-9]*|\\.[0-9]+)(%?)$")
+      set(share "${CMAKE_MATCH_1}")
+      set(limit 1)
+      if(CMAKE_MATCH_2)
+        set(limit 100)
+      endif()
+      if(NOT share GREATER limit)
+        set(share_ok TRUE)
+      endif()
+    endif()
+    if(NOT share_ok)
+      message(FATAL_ERROR "of_add_sketch_test(${S_NAME}): MAX_DIFF '${S_MAX_DIFF}' is not a share of pixels: give a fraction from 0 to 1 (MAX_DIFF 0.05) or a percentage from 0% to 100% (MAX_DIFF 5%)")
+    endif()
+  endif()
   if(NOT TARGET of::compare)
     message(FATAL_ERROR "of_add_sketch_test: of::compare is missing: find_package(ofruntime) first")
   endif()
@@ -50,6 +76,13 @@ function(of_add_sketch_test)
     set(S_REFERENCES references)
   endif()
   get_filename_component(references "${S_REFERENCES}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  # One owner per reference folder, its links resolved: the same folder by two paths is one.
+  get_filename_component(own_references "${references}/${S_NAME}" REALPATH)
+  get_property(owner GLOBAL PROPERTY "OF_SKETCH_TEST_REFERENCES ${own_references}")
+  if(owner)
+    message(FATAL_ERROR "of_add_sketch_test(${S_NAME}): its references ${own_references} are already those of the sketch test ${S_NAME} added in ${owner}; two tests sharing them would overwrite each other's pictures: give one another NAME, or REFERENCES of its own")
+  endif()
+  set_property(GLOBAL PROPERTY "OF_SKETCH_TEST_REFERENCES ${own_references}" "${CMAKE_CURRENT_SOURCE_DIR}")
   string(REPLACE ";" "," frames "${S_FRAMES}")
   set(out "${CMAKE_CURRENT_BINARY_DIR}/sketch-tests/${S_NAME}")
   set(args --name "${S_NAME}" --sketch "$<TARGET_FILE:${S_TARGET}>"

@@ -6,8 +6,10 @@
 # BINARY headless into --out, then compares frame N with DIR/NAME/frame-NNNNN.png and every
 # DIR/NAME/frame-NNNNN.<tag>.png; any match passes. --update (or OF_UPDATE_REFERENCES=1 in the
 # environment) writes missing references and replaces failing ones, and lists them.
-# Exit status: 0 every frame matches (or was updated), 1 a difference or a missing reference,
-# 2 a usage error.
+# Exit status: 0 every frame matches (or was updated), 1 a difference, a missing reference or a
+# reference that could not be written in update mode (with cp's or mv's reason), 2 a usage error,
+# ofcompare's included: a tolerance it refuses or a PNG it cannot read stops the test with
+# ofcompare's message and changes no reference, since no comparison was made.
 set -euo pipefail
 
 usage() {
@@ -19,8 +21,8 @@ usage() {
 }
 
 original=("$@")
-name= sketch= compare= frames= references= out= seed=1 fps= size= input= threshold=0
-max_diff=0 test_dir= update=${OF_UPDATE_REFERENCES:-0}
+name='' sketch='' compare='' frames='' references='' out='' seed=1 fps='' size='' input=''
+threshold=0 max_diff=0 test_dir='' update=${OF_UPDATE_REFERENCES:-0}
 [[ $update == 0 || $update == 1 ]] || usage "OF_UPDATE_REFERENCES takes 0 or 1, not '$update'"
 while (($#)); do
   case $1 in
@@ -60,6 +62,26 @@ if ((status != 0)); then
 fi
 
 failed=() missing=() written=() replaced=()
+
+# Lists what update mode changed.
+report_changes() {
+  for path in ${written[@]+"${written[@]}"}; do echo "sketch test $name: wrote new reference $path"; done
+  for path in ${replaced[@]+"${replaced[@]}"}; do echo "sketch test $name: replaced reference $path"; done
+}
+# Copies the frame ACTUAL to the reference REFERENCE, whole or not at all (a copy beside it,
+# then a rename); a failure ends the test with the reason cp, mv or mkdir gave.
+approve() {
+  local actual=$1 reference=$2 reason
+  if ! reason=$(mkdir -p -- "$(dirname -- "$reference")" 2>&1 &&
+    cp -- "$actual" "$reference.tmp" 2>&1 && mv -fT -- "$reference.tmp" "$reference" 2>&1); then
+    rm -f -- "$reference.tmp"
+    report_changes
+    echo "sketch test $name: FAILED: cannot write the reference $reference: $reason" >&2
+    exit 1
+  fi
+}
+compare_log=$(mktemp "${TMPDIR:-/tmp}/ofSketchTest.XXXXXX")
+trap 'rm -f -- "$compare_log"' EXIT
 for frame in "${wanted[@]}"; do
   file=$(printf 'frame-%05d' "$frame")
   actual=$out/$file.png
@@ -74,8 +96,7 @@ for frame in "${wanted[@]}"; do
   done
   if ((${#approved[@]} == 0)); then
     if ((update)); then
-      mkdir -p "$refs"
-      cp "$actual" "$refs/$file.png.tmp" && mv "$refs/$file.png.tmp" "$refs/$file.png"
+      approve "$actual" "$refs/$file.png"
       written+=("$refs/$file.png")
     else
       echo "sketch test $name: frame $frame has no reference: $refs/$file.png is missing"
@@ -85,10 +106,17 @@ for frame in "${wanted[@]}"; do
   fi
   result=0
   "$compare" "$actual" "${approved[@]}" --threshold "$threshold" --max-diff "$max_diff" \
-    --diff "$out/$file.diff.png" || result=$?
+    --diff "$out/$file.diff.png" 2>"$compare_log" || result=$?
+  cat "$compare_log" >&2
   ((result == 0)) && continue
+  if ((result != 1)); then
+    report_changes
+    echo "sketch test $name: FAILED: ofcompare could not compare frame $frame (status $result," \
+      "no reference changed): $(grep -v '^usage:' "$compare_log" | tr '\n' ' ' | sed 's/ $//')" >&2
+    exit 2
+  fi
   if ((update)); then
-    cp "$actual" "$refs/$file.png.tmp" && mv "$refs/$file.png.tmp" "$refs/$file.png"
+    approve "$actual" "$refs/$file.png"
     replaced+=("$refs/$file.png")
   else
     failed+=("$frame")
@@ -96,10 +124,10 @@ for frame in "${wanted[@]}"; do
 done
 
 if ((update)); then
-  for path in ${written[@]+"${written[@]}"}; do echo "sketch test $name: wrote new reference $path"; done
-  for path in ${replaced[@]+"${replaced[@]}"}; do echo "sketch test $name: replaced reference $path"; done
+  report_changes
   ((${#written[@]} + ${#replaced[@]})) || echo "sketch test $name: every reference already matched; nothing changed"
 fi
+# shellcheck disable=SC2001  # a bracket expression: beyond ${name//...}
 regex=$(sed 's/[][\.^$*+?(){}|]/\\&/g' <<<"$name")
 if ((${#missing[@]})); then
   echo "sketch test $name: to write the missing references (then look at them and commit them):"
@@ -111,6 +139,7 @@ if ((${#missing[@]})); then
 fi
 if ((${#failed[@]} + ${#missing[@]})); then
   echo "sketch test $name: FAILED: frames differing: ${failed[*]:-none}; frames without a reference: ${missing[*]:-none}"
+  # shellcheck disable=SC2016  # the single quotes are printed, for the shell the user pastes into
   [[ ${#failed[@]} == 0 ]] || echo "sketch test $name: if the new pictures are right: OF_UPDATE_REFERENCES=1 ctest${test_dir:+ --test-dir '$test_dir'} -R '^$regex\$' -V"
   exit 1
 fi

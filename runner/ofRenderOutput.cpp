@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,9 @@ std::string firstError;            // the first failure, for end to report
 std::atomic<int> nWritten{0};
 int videoPipe = -1;                // write end of ffmpeg's standard input
 pid_t ffmpeg = -1;
+std::string videoTarget;           // where the video goes: settings.video, a link followed
+bool bVideoInPlace = false;        // videoTarget is a device or FIFO, which ffmpeg writes into
+std::string videoTemporary;        // what ffmpeg writes otherwise, renamed to videoTarget
 // clang-format on
 
 std::string framePath(int frame) {
@@ -101,8 +105,10 @@ void writeFrame(const Slot& slot) {
         if (writeAll(videoPipe, slot.pixels.data(), slot.pixels.size())) {
             ++nWritten;
         } else {
+            // Shown only if ffmpeg itself ends well, which a refused pipe hardly allows: its
+            // exit status says more than the Broken pipe seen here.
             noteError("ffmpeg stopped taking frames for " + settings.video + ": " +
-                      strerror(errno));
+                      strerror(errno) + ": nothing was written to " + settings.video);
         }
         return;
     }
@@ -140,7 +146,24 @@ void work() {
 
 // ---- Video ----------------------------------------------------------------------------------
 
-bool startFfmpeg(std::string& error) {
+// The name ffmpeg writes to: beside the video (one file system, so the rename at the end is
+// atomic), keeping its extension, from which ffmpeg chooses the container.
+std::string temporaryVideoName(const std::string& video) {
+    const std::filesystem::path path(video);
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    const std::string name = path.stem().string() + ".incomplete-" + std::to_string(getpid()) +
+                             path.extension().string();
+    return (folder / name).string();
+}
+
+std::string describeStatus(int status) {
+    return WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                             : "signal " + std::to_string(WTERMSIG(status));
+}
+
+// Starts ffmpeg reading raw frames on a pipe and writing output; its pid and the pipe's write end
+// on success.
+bool spawnFfmpeg(const std::string& output, pid_t& pid, int& input, std::string& error) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         error = std::string("cannot make a pipe for ffmpeg: ") + strerror(errno);
@@ -149,6 +172,10 @@ bool startFfmpeg(std::string& error) {
     char size[32], rate[32];
     snprintf(size, sizeof size, "%dx%d", settings.width, settings.height);
     snprintf(rate, sizeof rate, "%.17g", settings.framesPerSecond);
+    // The output through the file protocol, and always with a folder in front: a name such as
+    // "-y" or "-f.mp4" cannot be taken for an option, nor "rtmp:x" for a network address.
+    const std::string url =
+        "file:" + (output.find('/') == std::string::npos ? "./" + output : output);
     // Rows arrive bottom first in BGRA, as GL reads them fastest; yuv420p needs even sides, so
     // odd ones are padded by one pixel.
     // clang-format off
@@ -158,7 +185,7 @@ bool startFfmpeg(std::string& error) {
         "-i", "pipe:0",
         "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2",
         "-c:v", "libx264", "-preset", "fast", "-pix_fmt", "yuv420p",
-        settings.video.c_str(), nullptr};
+        url.c_str(), nullptr};
     // clang-format on
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -170,35 +197,96 @@ bool startFfmpeg(std::string& error) {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
-    const int failed = posix_spawnp(&ffmpeg, "ffmpeg", &actions, &attributes,
+    const int failed = posix_spawnp(&pid, "ffmpeg", &actions, &attributes,
                                     const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(fds[0]);
     if (failed) {
         ::close(fds[1]);
-        ffmpeg = -1;
+        pid = -1;
         error = std::string("cannot start ffmpeg (") + strerror(failed) +
                 "): install it (apt-get install ffmpeg) or save PNGs instead";
         return false;
     }
-    videoPipe = fds[1];
+    input = fds[1];
     return true;
 }
 
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+// Whether ffmpeg takes this video at all, found out before the first frame is drawn: a trial run
+// with the very arguments of the real one, fed one black frame, into the temporary name.
+// ffmpeg checks the output name and opens the file only after its input has shown a frame, and
+// writes the container's header only after the encoder has seen one (a GIF refusing H.264, say),
+// so a refusal shows no sooner than the first frame; watching the real child for a while could
+// only guess how long "ffmpeg has not refused" takes. The trial ends with an exit status instead,
+// at the price of one tiny encode (about 0.1 s).
+bool ffmpegAccepts(std::string& error) {
+    pid_t trial = -1;
+    int input = -1;
+    if (!spawnFfmpeg(videoTemporary, trial, input, error)) return false;
+    const std::vector<unsigned char> black(static_cast<size_t>(settings.width) * settings.height *
+                                           4);
+    // A refusal may come before the frame is taken: the pipe then fails, and the status says why.
+    writeAll(input, black.data(), black.size());
+    ::close(input);
+    const int status = waitFor(trial);
+    ::unlink(videoTemporary.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    error = "ffmpeg refused to write the video " + settings.video + " (" + describeStatus(status) +
+            "; its message is above): nothing was rendered or written";
+    return false;
+}
+
+bool startFfmpeg(std::string& error) {
+    // A link is followed, so that the rename replaces its target and the link stays a link.
+    videoTarget = settings.video;
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(videoTarget, ignored)) {
+        const std::filesystem::path target = std::filesystem::canonical(videoTarget, ignored);
+        if (!target.empty()) videoTarget = target.string();
+    }
+    // A device or a FIFO (a player reading the stream): renaming a file over it would replace
+    // it, and a trial would put a second video into the stream. ffmpeg writes into it directly,
+    // as when it is run by hand; a refusal then shows only once frames arrive.
+    struct stat status {};
+    bVideoInPlace = ::stat(videoTarget.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+    if (bVideoInPlace) return spawnFfmpeg(videoTarget, ffmpeg, videoPipe, error);
+    videoTemporary = temporaryVideoName(videoTarget);
+    if (!ffmpegAccepts(error)) return false;
+    return spawnFfmpeg(videoTemporary, ffmpeg, videoPipe, error);
+}
+
+// Closes the pipe, waits for ffmpeg and, when it ended well, renames the finished video into
+// place; otherwise removes what it wrote, so that nothing stands at the video's name that would
+// not play in full.
 bool stopFfmpeg(std::string& error) {
     if (videoPipe >= 0) ::close(videoPipe);
     videoPipe = -1;
     if (ffmpeg < 0) return true;
-    int status = 0;
-    while (waitpid(ffmpeg, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = waitFor(ffmpeg);
     ffmpeg = -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    error = "ffmpeg failed writing " + settings.video + " (" +
-            (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                               : "signal " + std::to_string(WTERMSIG(status))) +
-            ")";
+    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (bVideoInPlace) {
+        if (!ended)
+            error = "ffmpeg failed writing " + settings.video + " (" + describeStatus(status) + ")";
+        return ended;
+    }
+    if (ended) {
+        if (::rename(videoTemporary.c_str(), videoTarget.c_str()) == 0) return true;
+        error = "cannot move the finished video to " + settings.video + ": " + strerror(errno) +
+                ": it is left as " + videoTemporary;
+        return false;
+    }
+    ::unlink(videoTemporary.c_str());
+    error = "ffmpeg failed writing " + settings.video + " (" + describeStatus(status) +
+            "): nothing was written to " + settings.video;
     return false;
 }
 
@@ -298,12 +386,13 @@ bool ofRenderOutputEnd(std::string& error) {
     nWorkers = 0;
     std::string ffmpegError;
     const bool ffmpegOk = stopFfmpeg(ffmpegError);
-    if (!firstError.empty()) {
-        error = firstError;
-        return false;
-    }
+    // ffmpeg's own failure first: a pipe it stopped reading is only the sign of it.
     if (!ffmpegOk) {
         error = ffmpegError;
+        return false;
+    }
+    if (!firstError.empty()) {
+        error = firstError;
         return false;
     }
     return true;

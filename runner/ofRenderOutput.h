@@ -11,6 +11,17 @@
 // plays everywhere), which runs in its own process group: a Ctrl-C at the terminal reaches the
 // render, which stops after the current frame and closes the pipe, so ffmpeg finishes a
 // playable file with every frame sent.
+// Before the first frame, a trial run of ffmpeg with the same arguments and one black frame
+// shows whether it takes the video at all (a name with no container, a container refusing
+// H.264, a folder it cannot write): ffmpeg finds that out only once it has a frame, so without
+// the trial a refusal would show after the whole render. ffmpeg writes to NAME.incomplete-PID.EXT
+// beside the video, renamed to the video's name once ffmpeg has ended well; when it fails (a full
+// disk, killed) the temporary file is removed, so nothing stands at the video's name that would
+// not play in full, and a video already there is left as it was. The name reaches ffmpeg as a
+// file: path, with a folder in front, so "-y.mp4" is a file, never an option. A link is followed
+// to its target, which the rename then replaces. A device or a FIFO (a player reading the
+// stream) is written into directly, with no trial and no temporary file: either would replace
+// it or put a second video into the stream, so there a refusal shows only once frames arrive.
 //
 // Everything but the workers runs on the main thread. The workers touch no GL and log nothing;
 // failures are reported by ofRenderOutputEnd.
@@ -30,9 +41,9 @@ struct ofRenderOutputSettings {
 };
 
 // Checks the destination, allocates the queue's buffers (eight frames) and starts the workers
-// (and ffmpeg). The folder is created if missing
-// and must be writable; the video's folder must be writable and ffmpeg must start. On failure
-// returns false with a line for the user in error, and nothing is left running.
+// (and ffmpeg). The folder is created if missing and must be writable; the video's folder must
+// be writable, ffmpeg must start and accept the video in its trial run. On failure returns false
+// with a line for the user in error, and nothing is left running.
 bool ofRenderOutputBegin(const ofRenderOutputSettings& settings, std::string& error);
 
 // Reads the frame in the back buffer and queues it under this number; waits only while every
@@ -40,8 +51,10 @@ bool ofRenderOutputBegin(const ofRenderOutputSettings& settings, std::string& er
 void ofRenderOutputFrame(int frame);
 
 // Waits until every queued frame is written, stops the workers, closes the video pipe and waits
-// for ffmpeg. Returns false (and sets error to the first failure, naming the file) if any frame
-// could not be written or ffmpeg failed. Safe to call more than once, and without a begin.
+// for ffmpeg, then renames the finished video into place. Returns false (and sets error to the
+// first failure, naming the file) if any frame could not be written or ffmpeg failed; for a
+// video, ffmpeg's failure is the one reported, as a pipe it stopped reading only follows from it.
+// Safe to call more than once, and without a begin.
 bool ofRenderOutputEnd(std::string& error);
 
 // Frames written so far (PNG files renamed into place, or frames sent to ffmpeg).

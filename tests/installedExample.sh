@@ -44,8 +44,9 @@ env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/orbits.png" "
 # A real picture: the window's size and more than one colour.
 check_picture "$work/orbits.png" 640x480 10
 
-# The same binary, rendered without any display through the installed runtime's headless window.
-"$source/scripts/render" --frames 3 --out "$work/frames" "$work/orbits-pc"
+# The same binary, rendered by the installed ofrender without any display, through the installed
+# runtime's headless window.
+"$work/prefix/bin/ofrender" --frames 3 --out "$work/frames" "$work/orbits-pc"
 check_picture "$work/frames/frame-00003.png" 640x480 10
 
 # The shapes example: rectangles, lines, transforms, styles and blending from the installed headers.

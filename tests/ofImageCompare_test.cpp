@@ -5,7 +5,13 @@
 #include "ofPngFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -297,6 +303,30 @@ TEST_F(ImageCompareTest, CommandPassesWhenAnyApprovedReferenceMatches) {
     std::string error;
     ASSERT_TRUE(ofLoadPng(path("d.png"), diff, error)) << error;
     EXPECT_EQ(diff.data[3 * 1], 255 - (255 - picture().data[4]) / 4) << "pixel 1 is the same";
+}
+
+// The diff image sent to a device: written into it (a full one reports why), never replaced by
+// a file. The device is a node of the test's own with /dev/full's numbers.
+TEST_F(ImageCompareTest, ADiffImageForADeviceIsWrittenIntoTheDevice) {
+    struct stat full {};
+    ASSERT_EQ(stat("/dev/full", &full), 0);
+    if (mknod(path("full").c_str(), S_IFCHR | 0666, full.st_rdev) != 0)
+        GTEST_SKIP() << "cannot make a device node here: " << strerror(errno);
+    save(path("actual.png"), changed(3, 9));
+    save(path("reference.png"), picture());
+    std::string output;
+    EXPECT_EQ(compare(path("actual.png") + " " + path("reference.png") + " --diff " + path("full"),
+                      output),
+              1)
+        << output;
+    EXPECT_NE(
+        output.find("cannot write the diff image: " + path("full") + ": No space left on device"),
+        std::string::npos)
+        << output;
+    struct stat after {};
+    ASSERT_EQ(lstat(path("full").c_str(), &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, full.st_rdev);
 }
 
 TEST_F(ImageCompareTest, CommandRefusesBadArgumentsWithUsage) {

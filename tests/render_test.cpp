@@ -289,6 +289,75 @@ TEST_F(Render, ATenFrameVideoHasTenFrames) {
     ASSERT_EQ(done.status, 0) << done.err;
     EXPECT_NE(done.err.find("render: 10 frames"), std::string::npos) << done.err;
     EXPECT_EQ(probe(video), "h264,yuv420p,10");
+    EXPECT_EQ(names(folder), std::vector<std::string>{"ten.mp4"}) << "a temporary file was left";
+}
+
+// A video ffmpeg will not write (no container for the name, a container refusing H.264): its
+// message, then one line saying nothing was rendered, before the first frame; no summary of a
+// render that did not happen, no file.
+TEST_F(Render, AVideoFfmpegRefusesEndsTheRenderBeforeItsFirstFrame) {
+    const struct {
+        const char* name;
+        const char* ffmpegSays;
+    } cases[] = {
+        {"v.xyz", "Unable to find a suitable output format"},
+        {"v.gif", "Could not write header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string video = (folder / c.name).string();
+        const Outcome done = render({"--frames", "50", "--size", "64x48", "--video", video});
+        EXPECT_EQ(done.status, 2) << done.err;
+        EXPECT_NE(done.err.find(c.ffmpegSays), std::string::npos) << done.err;
+        EXPECT_NE(done.err.find("render: ffmpeg refused to write the video " + video +
+                                " (exit status 1; its message is above): nothing was rendered"),
+                  std::string::npos)
+            << done.err;
+        EXPECT_EQ(done.err.find("frames of"), std::string::npos) << done.err;
+        EXPECT_EQ(done.err.find("Broken pipe"), std::string::npos) << done.err;
+        EXPECT_TRUE(fs::is_empty(folder)) << names(folder)[0];
+    }
+}
+
+// A name that looks like an option of ffmpeg's is still the name of the file written.
+TEST_F(Render, AVideoNamedLikeAnOptionIsWrittenUnderThatName) {
+    for (const char* name : {"-y.mp4", "-f.mp4"}) {
+        SCOPED_TRACE(name);
+        const Outcome done =
+            runProgram({"env", "-C", folder.string(), RENDER_SCRIPT, "--frames", "10", "--size",
+                        "64x48", "--video", name, PARTICLES_BINARY});
+        ASSERT_EQ(done.status, 0) << done.err;
+        EXPECT_EQ(probe(folder / name), "h264,yuv420p,10");
+        fs::remove(folder / name);
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+}
+
+// The disk fills up under ffmpeg (its file-size limit, which ends it with SIGXFSZ as a full disk
+// would end it with an error): the render fails saying so, and nothing that would not play stands
+// at the video's name. A video already there is left as it was.
+TEST_F(Render, AVideoCutShortLeavesNothingAtItsName) {
+    if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "needs prlimit (util-linux)";
+    for (const bool bOld : {false, true}) {
+        SCOPED_TRACE(bOld ? "over an old video" : "a new video");
+        const fs::path video = folder / "full.mp4";
+        if (bOld) std::ofstream(video) << "old";
+        const Outcome done =
+            runProgram({"prlimit", "--fsize=65536", "--core=0", RENDER_SCRIPT, "--frames", "300",
+                        "--size", "320x240", "--video", video.string(), PARTICLES_BINARY});
+        EXPECT_EQ(done.status, 1) << done.err;
+        EXPECT_NE(done.err.find("render: ffmpeg failed writing " + video.string() +
+                                " (signal 25): nothing was written to " + video.string()),
+                  std::string::npos)
+            << done.err;
+        EXPECT_EQ(done.err.find("Broken pipe"), std::string::npos) << done.err;
+        if (bOld) {
+            EXPECT_EQ(names(folder), std::vector<std::string>{"full.mp4"});
+            EXPECT_EQ(bytes(video), (std::vector<char>{'o', 'l', 'd'}));
+        } else {
+            EXPECT_TRUE(fs::is_empty(folder)) << names(folder)[0];
+        }
+    }
 }
 
 TEST_F(Render, CtrlCStopsAfterTheCurrentFrameAndTheVideoStaysPlayable) {
@@ -341,6 +410,89 @@ INSTANTIATE_TEST_SUITE_P(Signals, RenderStopped, ::testing::Values(SIGTERM, SIGH
                          [](const auto& info) {
                              return info.param == SIGTERM ? "term" : "hangUp";
                          });
+
+// A video sent to what is not a file: a FIFO with a reader (a player, say) receives the whole
+// stream, and a device (a node of the test's own with /dev/null's numbers) takes it; both stay
+// what they are, and nothing else appears beside them.
+TEST_F(Render, AVideoIntoAFifoOrADeviceIsWrittenIntoIt) {
+    const fs::path fifo = folder / "piped.mkv";
+    const fs::path received = folder / "received.mkv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << strerror(errno);
+    // Held open, so that a render replacing the FIFO ends the reader instead of leaving it
+    // waiting for ever.
+    const int keeper = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(keeper, 0) << strerror(errno);
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        std::ofstream(received, std::ios::binary) << in.rdbuf();
+    });
+    const Outcome piped = render({"--frames", "10", "--size", "64x48", "--video", fifo.string()});
+    ::close(keeper);
+    reader.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(probe(received), "h264,yuv420p,10");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_EQ(names(folder), (std::vector<std::string>{"piped.mkv", "received.mkv"}));
+
+    struct stat null {};
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    const fs::path device = folder / "null.mp4";
+    if (mknod(device.c_str(), S_IFCHR | 0666, null.st_rdev) != 0)
+        GTEST_SKIP() << "cannot make a device node here: " << strerror(errno);
+    const Outcome done = render({"--frames", "10", "--size", "64x48", "--video", device.string()});
+    EXPECT_EQ(done.status, 0) << done.err;
+    struct stat after {};
+    ASSERT_EQ(lstat(device.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, null.st_rdev);
+    EXPECT_EQ(names(folder).size(), 3u);
+}
+
+// A video through a link: the link's target is replaced, the link stays.
+TEST_F(Render, AVideoThroughALinkReplacesItsTarget) {
+    fs::create_directories(folder / "videos");
+    std::ofstream(folder / "videos" / "v.mp4") << "old";
+    fs::create_symlink("videos/v.mp4", folder / "link.mp4");
+    const Outcome done =
+        render({"--frames", "10", "--size", "64x48", "--video", (folder / "link.mp4").string()});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_TRUE(fs::is_symlink(folder / "link.mp4"));
+    EXPECT_EQ(probe(folder / "videos" / "v.mp4"), "h264,yuv420p,10");
+    EXPECT_EQ(names(folder / "videos"), std::vector<std::string>{"v.mp4"});
+}
+
+// ffmpeg killed in the middle of a render: once the video has grown past anything the trial run
+// writes, so that it is the real ffmpeg; then the render is stopped. The part written is removed.
+TEST_F(Render, AVideoWhoseFfmpegIsKilledLeavesNothingAtItsName) {
+    const fs::path video = folder / "killed.mp4";
+    int outFd = -1, errFd = -1;
+    const pid_t pid = spawn({RENDER_SCRIPT, "--frames", "1000000", "--size", "320x240", "--video",
+                             video.string(), PARTICLES_BINARY},
+                            {}, &outFd, &errFd);
+    ASSERT_GT(pid, 0);
+    const std::string children =
+        "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    pid_t ffmpeg = 0;
+    for (;;) {
+        std::error_code ignored;
+        uintmax_t size = 0;
+        for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+            size = std::max(size, entry.file_size(ignored));
+        }
+        std::ifstream(children) >> ffmpeg;
+        if (size > 65536 && ffmpeg > 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(kill(ffmpeg, SIGKILL), 0);
+    kill(pid, SIGINT);
+    const Outcome done = finish(pid, outFd, errFd);
+    EXPECT_EQ(done.status, 1) << "a failed write outranks the signal: " << done.err;
+    EXPECT_NE(done.err.find("render: ffmpeg failed writing " + video.string() +
+                            " (signal 9): nothing was written to " + video.string()),
+              std::string::npos)
+        << done.err;
+    EXPECT_TRUE(fs::is_empty(folder)) << names(folder)[0];
+}
 
 // ---- Sketches that end by themselves --------------------------------------------------------
 
