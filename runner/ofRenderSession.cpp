@@ -73,7 +73,8 @@ bool finishRender() {
     const bool written = ofRenderOutputEnd(error);
     const double seconds = secondsSince(renderStart);
     std::string where;
-    if (!settings.output.video.empty()) where = ", video " + settings.output.video;
+    // A video that failed is not claimed: the error line below says what became of it.
+    if (!settings.output.video.empty() && written) where = ", video " + settings.output.video;
     if (!settings.output.folder.empty()) {
         where = ", " + std::to_string(ofRenderOutputFramesWritten()) + " PNGs in " +
                 settings.output.folder;

@@ -491,6 +491,8 @@ TEST_F(Render, AVideoWhoseFfmpegIsKilledLeavesNothingAtItsName) {
                             " (signal 9): nothing was written to " + video.string()),
               std::string::npos)
         << done.err;
+    EXPECT_EQ(done.err.find(", video " + video.string()), std::string::npos)
+        << "the summary claims the failed video: " << done.err;
     EXPECT_TRUE(fs::is_empty(folder)) << names(folder)[0];
 }
 
