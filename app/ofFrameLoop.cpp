@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "ofBaseApp.h"
 #include "ofClearWindow.h"
@@ -161,6 +162,13 @@ bool ofFrameLoop::idle(Wait wait) {
 
 void ofFrameLoop::display(Swap swap) {
     static ofEventArgs voidEventArgs;
+    // Graphics knows a frame is being drawn (what ofSaveScreen may read) until the draw event
+    // is over, also when the sketch's draw throws.
+    struct Drawing {
+        Drawing() { ofSetSurfaceDrawing(true); }
+        ~Drawing() { ofSetSurfaceDrawing(false); }
+    };
+    std::optional<Drawing> drawing(std::in_place);
     glViewport(0, 0, std::max(windowW, 0), windowH > 0 ? windowH : 1);
 
     const float* bgPtr = ofBgColorPtr();
@@ -173,6 +181,7 @@ void ofFrameLoop::display(Swap swap) {
 
     if (ofAppPtr) ofAppPtr->draw();
     ofEvents.draw.notify(nullptr, voidEventArgs);
+    drawing.reset();
 
     // Without automatic clearing, the frames just after a resize show only the background: what
     // was drawn before the resize no longer lines up with the window.

@@ -43,12 +43,18 @@ void ofScreenPixelsToRgb(const unsigned char* bgra, unsigned char* rgb, int widt
 }
 
 bool ofSaveScreen(const std::string& path) {
-    const int width = ofGetSurfaceWidth();
-    const int height = ofGetSurfaceHeight();
+    // What the drawable holds of the sketch's window: a scripted resize beyond the pbuffer
+    // changes what the sketch is told, not the pixels that exist.
+    const int width = ofGetVisibleWidth();
+    const int height = ofGetVisibleHeight();
     std::string error;
-    if (width < 1 || height < 1 || width > OF_IMAGE_MAX_SIDE || height > OF_IMAGE_MAX_SIDE) {
+    if (width < 1 || height < 1) {
+        error = "no frame to read (the window is " + ofToString(ofGetSurfaceWidth()) + "x" +
+                ofToString(ofGetSurfaceHeight()) + ")";
+    } else if (!ofSurfaceDrawing()) {
         error =
-            "no frame to read (the window is " + ofToString(width) + "x" + ofToString(height) + ")";
+            "called outside draw: the back buffer holds no frame there (save in draw or a "
+            "draw listener)";
     } else {
         const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
         // resize within the capacity already held does not allocate.

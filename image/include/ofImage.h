@@ -141,8 +141,10 @@ public:
 
     // Replaces the image with the RGB pixels of the window rectangle whose top-left corner is
     // (x, y) in window pixels, read from the buffer being drawn (GL's read buffer: the back
-    // buffer during draw). The rectangle is clipped to the window; fails when nothing of it is
-    // inside, or for a size of 0 or less.
+    // buffer during draw). The rectangle is clipped to the window as far as the drawable really
+    // holds it (ofSaveScreen.h): after a scripted resize beyond the headless window's pbuffer,
+    // only the window's lower-left part the size of the pbuffer can be grabbed. Fails when
+    // nothing of it is there, or for a size of 0 or less.
     bool grabScreen(int x, int y, int width, int height);
 
     // ---- Drawing ----------------------------------------------------------------------------
