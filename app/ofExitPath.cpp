@@ -24,6 +24,7 @@ volatile sig_atomic_t pendingSignal = 0;       // the signal that asked to end, 
 volatile sig_atomic_t bExitSequenceBegun = 0;  // the exit sequence has started
 ofExitSignalMode signalMode = ofExitSignalMode::AtNextPass;
 ofBaseApp* sketch = nullptr;  // what the exit sequence ends; owned from ofRunApp on
+bool bRunFailed = false;      // output of the run was lost: an ordinary end exits with 1
 
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -106,8 +107,11 @@ void ofExit(int status) {
     // already under way ends the process.
     if (ofExitSequenceBegun()) return;
     ofExitCallback();
-    exit(status);
+    // Read after the sequence: its exit event is where the last output is closed and checked.
+    exit(status == 0 && bRunFailed ? 1 : status);
 }
+
+void ofNoteRunFailure() { bRunFailed = true; }
 
 bool ofBeginExitSequence() {
     if (bExitSequenceBegun) return false;
