@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ofFileCheck.h"
+#include "ofFileUtils.h"
 #include "ofJpegFile.h"
 #include "ofPixelLimits.h"
 #include "ofPngFile.h"
@@ -164,7 +165,8 @@ void ofImage::adopt(ofPixels& decoded) {
     bTextureStale = true;
 }
 
-bool ofImage::loadImage(const std::string& path) {
+bool ofImage::loadImage(const std::string& name) {
+    const std::string path = ofToDataPath(name);
     std::unique_ptr<unsigned char[]> bytes;
     size_t size = 0;
     std::string error;
@@ -204,7 +206,8 @@ bool ofImage::loadImage(const unsigned char* bytes, size_t size, const std::stri
     return true;
 }
 
-bool ofImage::saveImage(const std::string& path, int quality) const {
+bool ofImage::saveImage(const std::string& name, int quality) const {
+    const std::string path = ofToDataPath(name);
     std::string error;
     bool ok = false;
     const bool png = endsWith(path, ".png");
@@ -214,9 +217,11 @@ bool ofImage::saveImage(const std::string& path, int quality) const {
     else if (!png && !jpeg)
         error = "the name ends in neither .png nor .jpg/.jpeg";
     else if (png)
-        ok = ofSavePng(path, pixels.data(), width, height, type, error);
+        ok = ofCreateParentFolders(path, error) &&
+             ofSavePng(path, pixels.data(), width, height, type, error);
     else
-        ok = ofSaveJpeg(path, pixels.data(), width, height, type, quality, error);
+        ok = ofCreateParentFolders(path, error) &&
+             ofSaveJpeg(path, pixels.data(), width, height, type, quality, error);
     if (!ok) ofLog(OF_ERROR, "ofImage: cannot save \"%s\": %s", path.c_str(), error.c_str());
     return ok;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "ofFileUtils.h"
 #include "ofPngFile.h"
 #include "ofScreenPixels.h"
 #include "ofSurface.h"
@@ -42,7 +43,8 @@ void ofScreenPixelsToRgb(const unsigned char* bgra, unsigned char* rgb, int widt
     }
 }
 
-bool ofSaveScreen(const std::string& path) {
+bool ofSaveScreen(const std::string& name) {
+    const std::string path = ofToDataPath(name);
     // What the drawable holds of the sketch's window: a scripted resize beyond the pbuffer
     // changes what the sketch is told, not the pixels that exist.
     const int width = ofGetVisibleWidth();
@@ -62,7 +64,9 @@ bool ofSaveScreen(const std::string& path) {
         rgbPixels.resize(pixels * 3);
         ofReadScreenPixels(screenPixels.data(), width, height);
         ofScreenPixelsToRgb(screenPixels.data(), rgbPixels.data(), width, height);
-        if (ofSavePng(path, rgbPixels.data(), width, height, 3, error)) return true;
+        if (ofCreateParentFolders(path, error) &&
+            ofSavePng(path, rgbPixels.data(), width, height, 3, error))
+            return true;
     }
     ofLog(OF_ERROR, "ofSaveScreen: cannot save %s: %s", path.c_str(), error.c_str());
     return false;

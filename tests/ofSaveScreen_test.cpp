@@ -20,6 +20,7 @@
 #include "Headless.h"
 #include "TempFolder.h"
 #include "ofEvents.h"
+#include "ofFileUtils.h"
 #include "ofFrameLoop.h"
 #include "ofPngFile.h"
 #include "ofSaveScreen.h"
@@ -88,13 +89,32 @@ TEST_F(SaveScreen, IntoAnUnwritableFolderFailsWithOneLineAndKeepsTheOldFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
-TEST_F(SaveScreen, IntoAMissingFolderFailsWithItsReason) {
+// A missing folder is made, as a sketch author expects of ofSaveScreen("shots/one.png"); one
+// that cannot be made (inside a folder the user may not write) fails with that reason.
+TEST_F(SaveScreen, IntoAMissingFolderMakesItOrFailsWithTheReasonItCannot) {
+    const fs::path made = folder / "missing" / "deeper" / "frame.png";
+    EXPECT_TRUE(saveInDraw(made.string()));
+    EXPECT_TRUE(fs::is_regular_file(made));
+    fs::remove_all(folder / "missing");
+
     const fs::path path = folder / "missing" / "frame.png";
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
     std::string log;
     EXPECT_FALSE(saveAsNobody(path.string(), &log));
-    EXPECT_EQ(log.rfind("OF_ERROR: ofSaveScreen: cannot save " + path.string() + ": ", 0), 0u)
-        << log;
-    EXPECT_NE(log.find("No such file or directory"), std::string::npos) << log;
+    EXPECT_EQ(log, "OF_ERROR: ofSaveScreen: cannot save " + path.string() +
+                       ": cannot make the folder " + (folder / "missing").string() +
+                       ": Permission denied\n");
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// Relative names go to the data folder, missing folders made there.
+TEST_F(SaveScreen, ARelativeNameSavesIntoTheDataFolder) {
+    ofSetDataPathRoot(folder.string());
+    const bool saved = saveInDraw("shots/one.png");
+    ofSetDataPathRoot("");
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(fs::is_regular_file(folder / "shots" / "one.png"));
 }
 
 // Before any window exists the surface is 0 x 0: nothing is read back and nothing is written.

@@ -20,6 +20,9 @@
 // (0 x 0, no pixels: it draws nothing and saves nothing); any other failed call leaves the image
 // as it was.
 //
+// File names go through the data folder (ofToDataPath, ofFileUtils.h): a relative name is found
+// in, and saved to, the sketch's data folder; saving makes the folders the name needs.
+//
 // Loading, saving and the pixel calls need no GL context and may run before the window exists;
 // draw and grabScreen need the context's thread.
 #pragma once
@@ -64,9 +67,9 @@ public:
 
     // Saves to path: PNG when the name ends in .png, JPEG when it ends in .jpg or .jpeg (either
     // case), at quality 1 (smallest) .. 100 (best); JPEG holds no alpha, so an RGBA image is saved
-    // as its RGB. A PNG is byte for byte the pixels loaded back. The file appears complete or not
-    // at all. Fails (one OF_ERROR line, false) for an empty image, another ending, a quality out
-    // of range, or a file that cannot be written.
+    // as its RGB; missing folders on the way are made first. A PNG is byte for byte the pixels
+    // loaded back. The file appears complete or not at all. Fails (one OF_ERROR line, false) for an
+    // empty image, another ending, a quality out of range, or a file that cannot be written.
     bool saveImage(const std::string& path, int quality = 90) const;
 
     // ---- Pixels -----------------------------------------------------------------------------

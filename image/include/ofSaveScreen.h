@@ -19,7 +19,9 @@
 
 #include <string>
 
-// Saves the current frame as an RGB PNG at path. The file is written under a temporary name in
+// Saves the current frame as an RGB PNG at path: a relative path goes into the data folder
+// (ofToDataPath, ofFileUtils.h), and missing folders on the way are made, so
+// ofSaveScreen("shots/one.png") works on a first run. The file is written under a temporary name in
 // the same folder and renamed when complete, so a failure never leaves a partial file nor
 // replaces an existing one. On failure (a missing folder, no permission, a full disk, no
 // window, outside draw) logs one OF_ERROR line naming the path and the reason and returns false.
