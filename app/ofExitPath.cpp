@@ -34,6 +34,7 @@ std::shared_ptr<ofBaseApp> sketch;
 bool bHoldingExit = false;
 bool bExitHeld = false;
 int heldStatus = 0;
+bool bRunFailed = false;  // output of the run was lost: an ordinary end exits with 1
 
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -123,7 +124,8 @@ void ofExit(int status) {
         return;
     }
     ofExitCallback();
-    exit(status);
+    // Read after the sequence: its exit event is where the last output is closed and checked.
+    exit(status == 0 && bRunFailed ? 1 : status);
 }
 
 // ---- Ending from within a frame -------------------------------------------------------------
@@ -139,6 +141,8 @@ void ofEndFrameExitHold(bool frameCompleted) {
     bExitHeld = false;
     if (frameCompleted) ofExit(heldStatus);
 }
+
+void ofNoteRunFailure() { bRunFailed = true; }
 
 bool ofBeginExitSequence() {
     if (bExitSequenceBegun) return false;

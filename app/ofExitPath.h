@@ -74,6 +74,11 @@ int ofPendingExitSignal();
 // slices of the frame wait.
 void ofHandlePendingExitSignal();
 
+// Output the run was asked for could not be written (the input recording on a full disk): the
+// run goes on, and an end that would have exited with status 0 through ofExit (Escape, ofExit(0),
+// the end of a render) exits with 1 instead. The caller has logged its one line.
+void ofNoteRunFailure();
+
 // Marks the start of the exit sequence: true the first time, false ever after. From here on a
 // signal ends the process at once.
 bool ofBeginExitSequence();

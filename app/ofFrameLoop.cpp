@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "ofBaseApp.h"
 #include "ofClearWindow.h"
@@ -164,6 +165,13 @@ namespace {
 // The display pass proper: see display in ofFrameLoop.h.
 void drawFrame(ofFrameLoop::Swap swap) {
     static ofEventArgs voidEventArgs;
+    // Graphics knows a frame is being drawn (what ofSaveScreen may read) until the draw event
+    // is over, also when the sketch's draw throws.
+    struct Drawing {
+        Drawing() { ofSetSurfaceDrawing(true); }
+        ~Drawing() { ofSetSurfaceDrawing(false); }
+    };
+    std::optional<Drawing> drawing(std::in_place);
     glViewport(0, 0, std::max(windowW, 0), windowH > 0 ? windowH : 1);
 
     const float* bgPtr = ofBgColorPtr();
@@ -176,6 +184,7 @@ void drawFrame(ofFrameLoop::Swap swap) {
 
     if (ofAppPtr) ofAppPtr->draw();
     ofEvents.draw.notify(nullptr, voidEventArgs);
+    drawing.reset();
 
     // Without automatic clearing, the frames just after a resize show only the background: what
     // was drawn before the resize no longer lines up with the window.

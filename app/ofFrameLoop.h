@@ -66,7 +66,8 @@ public:
     // (ofExitPath.h) is acted on at the start of every pass and after every wait.
     static bool idle(Wait wait);
 
-    // One frame: the viewport from the size held here (a height of 0 becomes 1); a
+    // One frame: graphics is told a frame is being drawn (ofSurface.h) until the draw event
+    // is over; the viewport from the size held here (a height of 0 becomes 1); a
     // clear to the background before drawing when automatic clearing is on or within the first
     // three frames; ofSetupScreen() unless disabled; the sketch's draw and the draw event; while
     // automatic clearing is off, a clear after drawing within three frames of a resize (what

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ofFileCheck.h"
+#include "ofFileUtils.h"
 #include "ofTexture.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
@@ -339,7 +340,7 @@ bool ofTrueTypeFont::loadFont(const std::string& path, int size, bool antialiase
     impl.reset();
     auto fresh = std::make_unique<Impl>();
     std::string error;
-    if (!fresh->open(path, size, antialiased, error)) {
+    if (!fresh->open(ofToDataPath(path), size, antialiased, error)) {
         ofLog(OF_ERROR, "ofTrueTypeFont: cannot load font \"%s\": %s", path.c_str(), error.c_str());
         return false;
     }

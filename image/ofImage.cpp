@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ofFileCheck.h"
+#include "ofFileUtils.h"
 #include "ofJpegFile.h"
 #include "ofPixelLimits.h"
 #include "ofPngFile.h"
@@ -164,7 +165,8 @@ void ofImage::adopt(ofPixels& decoded) {
     bTextureStale = true;
 }
 
-bool ofImage::loadImage(const std::string& path) {
+bool ofImage::loadImage(const std::string& name) {
+    const std::string path = ofToDataPath(name);
     std::unique_ptr<unsigned char[]> bytes;
     size_t size = 0;
     std::string error;
@@ -204,7 +206,8 @@ bool ofImage::loadImage(const unsigned char* bytes, size_t size, const std::stri
     return true;
 }
 
-bool ofImage::saveImage(const std::string& path, int quality) const {
+bool ofImage::saveImage(const std::string& name, int quality) const {
+    const std::string path = ofToDataPath(name);
     std::string error;
     bool ok = false;
     const bool png = endsWith(path, ".png");
@@ -214,9 +217,11 @@ bool ofImage::saveImage(const std::string& path, int quality) const {
     else if (!png && !jpeg)
         error = "the name ends in neither .png nor .jpg/.jpeg";
     else if (png)
-        ok = ofSavePng(path, pixels.data(), width, height, type, error);
+        ok = ofCreateParentFolders(path, error) &&
+             ofSavePng(path, pixels.data(), width, height, type, error);
     else
-        ok = ofSaveJpeg(path, pixels.data(), width, height, type, quality, error);
+        ok = ofCreateParentFolders(path, error) &&
+             ofSaveJpeg(path, pixels.data(), width, height, type, quality, error);
     if (!ok) ofLog(OF_ERROR, "ofImage: cannot save \"%s\": %s", path.c_str(), error.c_str());
     return ok;
 }
@@ -276,16 +281,25 @@ bool ofImage::resize(int w, int h) {
 bool ofImage::grabScreen(int x, int y, int w, int h) {
     const int windowWidth = ofGetSurfaceWidth();
     const int windowHeight = ofGetSurfaceHeight();
-    // Clip to the window in 64 bits: x + w may overflow an int.
+    // The drawable holds the window's lower-left visibleWidth x visibleHeight (ofSurface.h): in
+    // the window's rows from the top, x from 0 and y from windowHeight - visibleHeight on.
+    const long long visibleTop = static_cast<long long>(windowHeight) - ofGetVisibleHeight();
+    // Clip to what the drawable holds, in 64 bits: x + w may overflow an int.
     const long long left = std::max<long long>(x, 0);
-    const long long top = std::max<long long>(y, 0);
-    const long long right = std::min<long long>(static_cast<long long>(x) + w, windowWidth);
+    const long long top = std::max<long long>(y, visibleTop);
+    const long long right = std::min<long long>(static_cast<long long>(x) + w, ofGetVisibleWidth());
     const long long bottom = std::min<long long>(static_cast<long long>(y) + h, windowHeight);
     if (w <= 0 || h <= 0 || left >= right || top >= bottom) {
-        ofLog(OF_ERROR,
-              "ofImage: cannot grab the screen: the rectangle %d, %d, %d x %d lies outside the %d "
-              "x %d window",
-              x, y, w, h, windowWidth, windowHeight);
+        if (ofGetVisibleWidth() == windowWidth && ofGetVisibleHeight() == windowHeight)
+            ofLog(OF_ERROR,
+                  "ofImage: cannot grab the screen: the rectangle %d, %d, %d x %d lies outside the "
+                  "%d x %d window",
+                  x, y, w, h, windowWidth, windowHeight);
+        else
+            ofLog(OF_ERROR,
+                  "ofImage: cannot grab the screen: the rectangle %d, %d, %d x %d lies outside the "
+                  "lower-left %d x %d of the %d x %d window, all the drawable holds",
+                  x, y, w, h, ofGetVisibleWidth(), ofGetVisibleHeight(), windowWidth, windowHeight);
         return false;
     }
     const int gw = static_cast<int>(right - left);
@@ -293,7 +307,7 @@ bool ofImage::grabScreen(int x, int y, int w, int h) {
     if (!allocate(gw, gh, OF_IMAGE_COLOR)) return false;
     pushPackedPixelStore();
     // GL counts rows from the bottom of the window; the image's rows go top first.
-    glReadPixels(static_cast<int>(left), windowHeight - static_cast<int>(bottom), gw, gh, GL_RGB,
+    glReadPixels(static_cast<int>(left), static_cast<int>(windowHeight - bottom), gw, gh, GL_RGB,
                  GL_UNSIGNED_BYTE, pixels.data());
     glPopClientAttrib();
     const size_t row = static_cast<size_t>(gw) * 3;

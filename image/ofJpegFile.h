@@ -16,6 +16,11 @@
 #include "ofPixels.h"
 
 // Decoded JPEG pixels (ofPixels.h): grey files decode to grey, every other colour space to RGB.
+// CMYK and YCCK files (as print work is saved) decode through TurboJPEG's CMYK output and become
+// RGB by the plain subtractive formula (no colour profile is applied): R = (1 - C)(1 - K) and so
+// on. Files with an Adobe APP14 marker hold their CMYK inverted (Photoshop's and ImageMagick's
+// convention, 255 meaning no ink), those without it plainly; both are read right. Data that ends
+// before the frame header (which gives the size) fails as "truncated: ...".
 // Images beyond the decoding limits there are refused from their header. libjpeg-turbo's
 // warnings (a premature end of data, a damaged marker) count as failures, since the rest of such
 // an image would be grey filler, and so do progressive files of more scans than any encoder

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "ofFileUtils.h"
 #include "ofPngFile.h"
 #include "ofScreenPixels.h"
 #include "ofSurface.h"
@@ -42,13 +43,20 @@ void ofScreenPixelsToRgb(const unsigned char* bgra, unsigned char* rgb, int widt
     }
 }
 
-bool ofSaveScreen(const std::string& path) {
-    const int width = ofGetSurfaceWidth();
-    const int height = ofGetSurfaceHeight();
+bool ofSaveScreen(const std::string& name) {
+    const std::string path = ofToDataPath(name);
+    // What the drawable holds of the sketch's window: a scripted resize beyond the pbuffer
+    // changes what the sketch is told, not the pixels that exist.
+    const int width = ofGetVisibleWidth();
+    const int height = ofGetVisibleHeight();
     std::string error;
-    if (width < 1 || height < 1 || width > OF_IMAGE_MAX_SIDE || height > OF_IMAGE_MAX_SIDE) {
+    if (width < 1 || height < 1) {
+        error = "no frame to read (the window is " + ofToString(ofGetSurfaceWidth()) + "x" +
+                ofToString(ofGetSurfaceHeight()) + ")";
+    } else if (!ofSurfaceDrawing()) {
         error =
-            "no frame to read (the window is " + ofToString(width) + "x" + ofToString(height) + ")";
+            "called outside draw: the back buffer holds no frame there (save in draw or a "
+            "draw listener)";
     } else {
         const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
         // resize within the capacity already held does not allocate.
@@ -56,7 +64,9 @@ bool ofSaveScreen(const std::string& path) {
         rgbPixels.resize(pixels * 3);
         ofReadScreenPixels(screenPixels.data(), width, height);
         ofScreenPixelsToRgb(screenPixels.data(), rgbPixels.data(), width, height);
-        if (ofSavePng(path, rgbPixels.data(), width, height, 3, error)) return true;
+        if (ofCreateParentFolders(path, error) &&
+            ofSavePng(path, rgbPixels.data(), width, height, 3, error))
+            return true;
     }
     ofLog(OF_ERROR, "ofSaveScreen: cannot save %s: %s", path.c_str(), error.c_str());
     return false;

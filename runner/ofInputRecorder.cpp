@@ -5,16 +5,47 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "ofEvents.h"
+#include "ofExitPath.h"
 #include "ofFrameLoop.h"
 #include "ofInputScript.h"
+#include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
 
 namespace {
 
 FILE* recording = nullptr;  // the file a live run is recorded into; null when not recording
+std::string recordingPath;  // its name, for the error line
+
+void stopListening();
+
+// Closes the file, keeping what was written. False (errno set) when the close failed.
+bool closeRecording() {
+    stopListening();
+    FILE* file = recording;
+    recording = nullptr;
+    return fclose(file) == 0;
+}
+
+// A write, flush or close failed: one line, and the run's exit status made 1 (ofExitPath.h).
+void reportFailure(const char* what, int error) {
+    ofLog(OF_ERROR,
+          "OF_RECORD_INPUT: cannot %s %s: %s; the recording ends here and the run with status 1",
+          what, recordingPath.c_str(), strerror(error));
+    ofNoteRunFailure();
+}
+
+// Writes one line and flushes it, so a run ended by Escape keeps everything before it.
+void writeLine(const std::string& line) {
+    if (fputs(line.c_str(), recording) == EOF || fputc('\n', recording) == EOF ||
+        fflush(recording) == EOF) {
+        reportFailure("write", errno);
+        closeRecording();  // its own failure, of the same cause, is not a second line
+    }
+}
 
 void record(ofInputKind kind, int x, int y, int button, int key) {
     if (!recording) return;
@@ -29,8 +60,7 @@ void record(ofInputKind kind, int x, int y, int button, int key) {
     if ((kind == ofInputKind::keyPressed || kind == ofInputKind::keyReleased) &&
         ofInputKeyName(key).empty())
         return;  // not a code any window delivers
-    fprintf(recording, "%s\n", ofFormatInputEvent(event).c_str());
-    fflush(recording);
+    writeLine(ofFormatInputEvent(event));
 }
 
 void onMouseMoved(const void*, ofMouseEventArgs& a) {
@@ -67,6 +97,15 @@ void listen(Change change) {
     change(ofEvents.windowResized, Poco::delegate(onWindowResized));
 }
 
+// The file is closed (and the close checked) in the exit sequence, before the exit status is
+// taken.
+void onExit(const void*, ofEventArgs&) { ofStopInputRecording(); }
+
+void stopListening() {
+    listen([](auto& event, auto delegate) { event -= delegate; });
+    ofEvents.exit -= Poco::delegate(onExit);
+}
+
 }  // namespace
 
 // ---- Recording -------------------------------------------------------------------------------
@@ -78,17 +117,14 @@ bool ofStartInputRecording(const std::string& path, std::string& error) {
         error = path + ": cannot record input there: " + strerror(errno);
         return false;
     }
-    fprintf(file,
-            "# input recorded from a live run: FRAME EVENT ARGUMENTS (see ofInputScript.h)\n");
-    fflush(file);
     recording = file;
+    recordingPath = path;
     listen([](auto& event, auto delegate) { event += delegate; });
+    ofEvents.exit += Poco::delegate(onExit);
+    writeLine("# input recorded from a live run: FRAME EVENT ARGUMENTS (see ofInputScript.h)");
     return true;
 }
 
 void ofStopInputRecording() {
-    if (!recording) return;
-    listen([](auto& event, auto delegate) { event -= delegate; });
-    fclose(recording);
-    recording = nullptr;
+    if (recording && !closeRecording()) reportFailure("close", errno);
 }

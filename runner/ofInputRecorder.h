@@ -11,8 +11,14 @@
 // window's first resize, which comes with showing the window before frame 1, is left out: every
 // window sends that one itself. Each line is flushed as it is written, so a run ended by Escape
 // keeps everything before it. Returns false with the reason in error when the file cannot be
-// created. Starting again while recording closes the earlier file first.
+// created. Starting again while recording closes the earlier file first. The exit sequence
+// closes the file (its exit event).
+//
+// A write, flush or close that fails (a full disk, a file-size limit) is one OF_ERROR line
+// naming the file and the reason; the recording ends there, keeping what was written before,
+// and the run goes on but ends with status 1 instead of 0 (ofNoteRunFailure, ofExitPath.h).
 bool ofStartInputRecording(const std::string& path, std::string& error);
 
-// Stops listening and closes the file; nothing happens when not recording.
+// Stops listening and closes the file (a failed close as a failed write above); nothing
+// happens when not recording.
 void ofStopInputRecording();

@@ -1339,12 +1339,12 @@ std::vector<Row> rows() {
     table.push_back(
         {"ImageResizeAndSaveRefusals",
          "resize to 0 or past the limits and saves under another ending, at a quality out of "
-         "range or into a missing folder: false, one OF_ERROR line each, nothing written, the "
-         "image unchanged",
+         "range or into a folder that cannot be made (a file stands there; a missing one is "
+         "made): false, one OF_ERROR line each, nothing written, the image unchanged",
          [] {
              ofImage image;
              ASSERT_TRUE(image.loadImage(badFiles().path("good.png")));
-             const std::string folder = badFiles().path("no-such-folder");
+             const std::string folder = badFiles().path("good.png");  // a file, not a folder
              const std::vector<std::pair<std::function<bool()>, std::string>> calls = {
                  {[&] { return image.resize(0, 10); }, "not positive"},
                  {[&] { return image.resize(INT_MAX, 1); }, "beyond the decoding limits"},
@@ -1353,7 +1353,7 @@ std::vector<Row> rows() {
                  {[&] { return image.saveImage(badFiles().path("q0.jpg"), 0); }, "quality 0"},
                  {[&] { return image.saveImage(badFiles().path("q101.jpg"), 101); }, "quality 101"},
                  {[&] { return image.saveImage(folder + "/a.png"); }, folder},
-                 {[&] { return image.saveImage(folder + "/a.jpg"); }, "No such file"},
+                 {[&] { return image.saveImage(folder + "/a.jpg"); }, "Not a directory"},
              };
              for (const auto& refused : calls) {
                  bool result = true;

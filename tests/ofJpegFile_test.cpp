@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "ofPngFile.h"
 
 namespace {
 
@@ -106,6 +108,11 @@ TEST_F(JpegFileTest, EveryBadFileFailsWithItsReasonAndLeavesTheResultEmpty) {
         }
     writeBytes(path("huge.jpg"), huge);
     mkdir(path("folder.jpg").c_str(), 0755);
+    writeBytes(path("three.jpg"), {0xFF, 0xD8, 0xFF});
+    // Cut just before the frame header: the markers before it are whole, the size is missing.
+    size_t frame = 2;
+    while (frame + 1 < good.size() && !(good[frame] == 0xFF && good[frame + 1] == 0xC0)) ++frame;
+    writeBytes(path("noFrame.jpg"), {good.begin(), good.begin() + frame});
 
     const struct {
         const char* file;
@@ -116,6 +123,8 @@ TEST_F(JpegFileTest, EveryBadFileFailsWithItsReasonAndLeavesTheResultEmpty) {
         {"empty.jpg", "empty"},
         {"text.jpg", "JPEG"},
         {"truncated.jpg", "Premature end"},
+        {"three.jpg", "truncated: the data (3 bytes) ends before the frame header"},
+        {"noFrame.jpg", "truncated"},
         {"huge.jpg", "beyond the decoding limits"},
     };
     for (const auto& c : cases) {
@@ -161,6 +170,84 @@ TEST_F(JpegFileTest, EveryBadSaveFailsWithItsReasonAndWritesNothing) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     EXPECT_TRUE(folder.names().empty());
+}
+
+// ---- CMYK ------------------------------------------------------------------------------------
+
+// The CMYK values as stored in a file, through TurboJPEG itself, for the expected results.
+std::vector<unsigned char> storedCmyk(const std::vector<unsigned char>& jpeg, int& width,
+                                      int& height) {
+    tjhandle handle = tjInitDecompress();
+    int subsampling = 0, colourspace = 0;
+    std::vector<unsigned char> cmyk;
+    if (tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &width, &height, &subsampling,
+                            &colourspace) == 0) {
+        cmyk.resize(static_cast<size_t>(width) * height * 4);
+        if (tjDecompress2(handle, jpeg.data(), jpeg.size(), cmyk.data(), width, 0, height,
+                          TJPF_CMYK, 0) != 0)
+            cmyk.clear();
+    }
+    tjDestroy(handle);
+    return cmyk;
+}
+
+// A file ImageMagick wrote as CMYK: ImageMagick stores it inverted under an Adobe marker (as
+// YCCK). It decodes to RGB, each colour block within JPEG's loss of the colour it was made
+// from; the same file with its Adobe marker cut out is read as plain CMYK (255 full ink).
+TEST_F(JpegFileTest, CmykFromImageMagickDecodesToRgbInvertedOrPlainByItsAdobeMarker) {
+    const unsigned char colours[][3] = {{255, 0, 0},     {0, 255, 0}, {0, 0, 255},
+                                        {255, 255, 255}, {0, 0, 0},   {200, 120, 40}};
+    constexpr int kBlock = 8, kCount = 6, kW = kBlock * kCount, kH = kBlock;
+    std::vector<unsigned char> rgb(static_cast<size_t>(kW) * kH * 3);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            std::copy(colours[x / kBlock], colours[x / kBlock] + 3,
+                      &rgb[(static_cast<size_t>(y) * kW + x) * 3]);
+    std::string error;
+    ASSERT_TRUE(ofSavePng(path("blocks.png"), rgb.data(), kW, kH, 3, error)) << error;
+    const std::string command = "convert '" + path("blocks.png") +
+                                "' -colorspace CMYK -quality 100 -sampling-factor 1x1 '" +
+                                path("cmyk.jpg") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << " (ImageMagick: scripts/setup test)";
+    const std::vector<unsigned char> adobe = readBytes(path("cmyk.jpg"));
+    ASSERT_GT(adobe.size(), 20u);
+    ASSERT_EQ(std::string(adobe.begin() + 2, adobe.begin() + 4), "\xFF\xEE") << "no Adobe marker";
+
+    ofPixels decoded;
+    ASSERT_TRUE(ofLoadJpeg(path("cmyk.jpg"), decoded, error)) << error;
+    ASSERT_EQ(decoded.width, kW);
+    ASSERT_EQ(decoded.height, kH);
+    ASSERT_EQ(decoded.channels, 3);
+    for (int block = 0; block < kCount; ++block)
+        for (int c = 0; c < 3; ++c) {
+            const int centre = (kBlock / 2 * kW + block * kBlock + kBlock / 2) * 3 + c;
+            EXPECT_NEAR(decoded.data[centre], colours[block][c], 6)
+                << "block " << block << " channel " << c;
+        }
+
+    // Without the marker (its length follows its two bytes): the stored values read as ink.
+    const size_t markerLength = (size_t{adobe[4]} << 8) | adobe[5];
+    std::vector<unsigned char> plain(adobe.begin(), adobe.begin() + 2);
+    plain.insert(plain.end(), adobe.begin() + 4 + markerLength, adobe.end());
+    int w = 0, h = 0;
+    const std::vector<unsigned char> stored = storedCmyk(plain, w, h);
+    ASSERT_EQ(stored.size(), static_cast<size_t>(kW) * kH * 4);
+    ASSERT_TRUE(ofDecodeJpeg(plain.data(), plain.size(), decoded, error)) << error;
+    ASSERT_EQ(decoded.data.size(), static_cast<size_t>(kW) * kH * 3);
+    for (size_t i = 0; i < static_cast<size_t>(kW) * kH; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const unsigned ink = 255u - stored[i * 4 + c], black = 255u - stored[i * 4 + 3];
+            ASSERT_EQ(decoded.data[i * 3 + c], (ink * black + 127) / 255) << "pixel " << i;
+        }
+}
+
+// The CMYK seed of the image fuzz target decodes, as RGB.
+TEST_F(JpegFileTest, TheCmykSeedDecodes) {
+    ofPixels decoded;
+    std::string error;
+    ASSERT_TRUE(ofLoadJpeg(IMAGE_SEEDS "/cmyk.jpg", decoded, error)) << error;
+    EXPECT_EQ(decoded.channels, 3);
+    EXPECT_GT(decoded.width, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // The binary links with --wrap=rand, so every rand() the runtime makes lands in __wrap_rand
 // below and returns the value the test chose. srand is not wrapped: the real generator shows
 // what ofSeedRandom passed to it, through __real_rand.
+#include <GL/glu.h>
+#include <GL/glut.h>
 #include <gtest/gtest.h>
 
 #include <sys/time.h>
@@ -15,7 +17,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "ofMath.h"
+#include "ofMath.h"  // after the GL headers and <cmath>: the constants clash with neither
 
 namespace {
 int nextRand = 0;  // what the next rand() returns
@@ -259,6 +261,28 @@ TEST(OfMath, AngleConversions) {
     EXPECT_EQ(ofRadToDeg(static_cast<float>(M_PI / 2)), 90.f);
     EXPECT_EQ(ofDegToRad(-90.f), static_cast<float>(-M_PI / 2));
     EXPECT_FLOAT_EQ(ofRadToDeg(ofDegToRad(37.f)), 37.f);
+}
+
+TEST(OfMath, AngleConstantsAreExactAndAgreeWithTheConversions) {
+    const struct {
+        const char* name;
+        double value;
+        double expected;
+    } cases[] = {
+        {"PI", PI, M_PI},
+        {"TWO_PI", TWO_PI, 2.0 * M_PI},
+        {"HALF_PI", HALF_PI, M_PI_2},
+        {"DEG_TO_RAD", DEG_TO_RAD, M_PI / 180.0},
+        {"RAD_TO_DEG", RAD_TO_DEG, 180.0 / M_PI},
+        {"180 degrees", 180.0 * DEG_TO_RAD, PI},
+        {"PI radians", PI * RAD_TO_DEG, 180.0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.value, c.expected) << c.name;
+    // In float expressions, as sketches use them: the same as the conversion functions give.
+    EXPECT_EQ(static_cast<float>(90.f * DEG_TO_RAD), ofDegToRad(90.f));
+    EXPECT_FLOAT_EQ(static_cast<float>(HALF_PI * RAD_TO_DEG),
+                    ofRadToDeg(static_cast<float>(HALF_PI)));
+    EXPECT_EQ(std::sin(HALF_PI), 1.0);
 }
 
 }  // namespace

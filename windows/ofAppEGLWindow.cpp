@@ -13,6 +13,7 @@
 #include "ofFrameLoop.h"
 #include "ofGLExtensions.h"
 #include "ofGraphics.h"
+#include "ofSurface.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -210,6 +211,7 @@ ofEGLOpenResult ofAppEGLWindow::open(int width, int height, std::string& error) 
             if (result == ofEGLOpenResult::Opened) {
                 surfaceW = width;
                 surfaceH = height;
+                ofSetDrawableSize(width, height);  // the pbuffer: scripted resizes keep it
                 ofFrameLoop::setSize(width, height);
                 ofSetupGraphicDefaults();
             }

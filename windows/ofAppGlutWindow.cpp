@@ -17,6 +17,7 @@
 #include "ofFrameLoop.h"
 #include "ofGraphics.h"
 #include "ofPlatformX11.h"
+#include "ofSurface.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -312,6 +313,7 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
         glutEnterGameMode();
     }
 
+    ofSetDrawableSize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     ofFrameLoop::setSize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
 }
 
@@ -423,6 +425,7 @@ void ofAppGlutWindow::resize_cb(int width, int height) {
     clampDeliveredSize(width, height);
     if (state.modeInTransit != -1 && geometryShows(state.modeInTransit, width, height))
         state.modeInTransit = -1;
+    ofSetDrawableSize(width, height);  // the window system's size is the drawable's
     ofInput input;
     input.kind = ofInputKind::windowResized;
     input.x = width;

@@ -4,7 +4,9 @@
 //
 //   pictures [FONT.ttf [SHOT.png]]
 // FONT.ttf defaults to DejaVu Sans where Debian's fonts-dejavu-core puts it; SHOT.png to
-// pictures-shot.png in the current folder.
+// pictures-shot.png. Relative names are the data folder's (ofToDataPath): data/ beside the
+// executable when that folder exists, else the current folder; "pictures shots/one.png" saves
+// into a shots/ folder there, made if missing.
 #include <cmath>
 #include <string>
 #include <vector>

@@ -20,6 +20,9 @@
 // (0 x 0, no pixels: it draws nothing and saves nothing); any other failed call leaves the image
 // as it was.
 //
+// File names go through the data folder (ofToDataPath, ofFileUtils.h): a relative name is found
+// in, and saved to, the sketch's data folder; saving makes the folders the name needs.
+//
 // Loading, saving and the pixel calls need no GL context and may run before the window exists;
 // draw and grabScreen need the context's thread.
 #pragma once
@@ -28,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "ofGraphics.h"
 #include "ofPixels.h"
 #include "ofTexture.h"
 
@@ -63,9 +67,9 @@ public:
 
     // Saves to path: PNG when the name ends in .png, JPEG when it ends in .jpg or .jpeg (either
     // case), at quality 1 (smallest) .. 100 (best); JPEG holds no alpha, so an RGBA image is saved
-    // as its RGB. A PNG is byte for byte the pixels loaded back. The file appears complete or not
-    // at all. Fails (one OF_ERROR line, false) for an empty image, another ending, a quality out
-    // of range, or a file that cannot be written.
+    // as its RGB; missing folders on the way are made first. A PNG is byte for byte the pixels
+    // loaded back. The file appears complete or not at all. Fails (one OF_ERROR line, false) for an
+    // empty image, another ending, a quality out of range, or a file that cannot be written.
     bool saveImage(const std::string& path, int quality = 90) const;
 
     // ---- Pixels -----------------------------------------------------------------------------
@@ -99,10 +103,51 @@ public:
     // limits, and for an empty image.
     bool resize(int width, int height);
 
+    // ---- Pixels by colour and by place (ofImagePixels.cpp) -------------------------------------
+    // None of these needs a GL context. Those that change the pixels make the next draw show
+    // the change without update().
+
+    // The pixel at column x, row y (from the top left) as a colour on the 0..255 scale: grey
+    // gives r = g = b, and an image without alpha gives a = 255. Outside the image, and for an
+    // empty one, transparent black (0, 0, 0, 0), which draws nothing and logs nothing.
+    ofColor getColor(int x, int y) const;
+
+    // Sets the pixel at (x, y) to colour, each component clamped to 0..255 and rounded (NaN
+    // counts as 0): a grey image takes the colour's luminance (the weights of setImageType), an
+    // RGB one drops its alpha. Outside the image, or on an empty one, nothing happens.
+    void setColor(int x, int y, const ofColor& colour);
+
+    // Converts the pixels to type. Grey from colour is the luminance with the weights of
+    // ITU-R BT.601, 0.299 R + 0.587 G + 0.114 B, rounded: the weights JPEG's own grey uses, so a
+    // colour file loaded and made grey matches the same file saved grey. Colour from grey copies
+    // the grey into R, G and B. Alpha is added opaque (255) and dropped when the new type has
+    // none (grey from RGBA ignores it: the colour is not premultiplied). The same type changes
+    // nothing. Fails (one OF_ERROR line, false, the image as it was) for an empty image or
+    // OF_IMAGE_UNDEFINED.
+    bool setImageType(ofImageType type);
+
+    // Flips the image: vertical turns it upside down (the top row becomes the bottom one),
+    // horizontal swaps left and right; both together turn it half round. An empty image stays
+    // empty.
+    void mirror(bool vertical, bool horizontal);
+
+    // Keeps only the rectangle whose top-left corner is (x, y) and whose size is w x h, clipped
+    // to the image (computed in 64 bits: huge coordinates do not overflow). When nothing of it
+    // lies inside (a size of 0 or less, or a rectangle wholly outside), the image is left as it
+    // was: one OF_ERROR line and false, never an empty image in place of the picture.
+    bool crop(int x, int y, int w, int h);
+
+    // Turns the image by quarterTurns quarter turns clockwise; any int works, negative turns
+    // go anticlockwise and only the count modulo 4 matters (5 is 1, -1 is 3). An odd count
+    // swaps width and height. An empty image stays empty.
+    void rotate90(int quarterTurns);
+
     // Replaces the image with the RGB pixels of the window rectangle whose top-left corner is
     // (x, y) in window pixels, read from the buffer being drawn (GL's read buffer: the back
-    // buffer during draw). The rectangle is clipped to the window; fails when nothing of it is
-    // inside, or for a size of 0 or less.
+    // buffer during draw). The rectangle is clipped to the window as far as the drawable really
+    // holds it (ofSaveScreen.h): after a scripted resize beyond the headless window's pbuffer,
+    // only the window's lower-left part the size of the pbuffer can be grabbed. Fails when
+    // nothing of it is there, or for a size of 0 or less.
     bool grabScreen(int x, int y, int width, int height);
 
     // ---- Drawing ----------------------------------------------------------------------------

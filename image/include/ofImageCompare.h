@@ -38,8 +38,7 @@ ofImageComparison ofCompareImages(const ofPixels& actual, const ofPixels& refere
 // One line for a person: "1 of 76800 pixels (0.0013%) differ by more than 0; the largest
 // channel difference is 1" or "the sizes differ: 320x240 against 640x480".
 std::string ofDescribeComparison(const ofImageComparison& comparison, const ofPixels& actual,
-                                 const ofPixels& reference,
-                                 const ofImageTolerance& tolerance = {});
+                                 const ofPixels& reference, const ofImageTolerance& tolerance = {});
 
 // The picture of where two images of one size differ: the reference faded three quarters of
 // the way to white, with every differing pixel in full magenta (255, 0, 255). RGB. Returns false
@@ -58,6 +57,5 @@ bool ofCompareImageFiles(const std::string& actualPath, const std::string& refer
                          ofPixels* referenceOut = nullptr);
 
 // Writes the diff image of two loaded images to path; false with "PATH: reason" in error.
-bool ofSaveDiffImage(const std::string& path, const ofPixels& actual,
-                     const ofPixels& reference, const ofImageTolerance& tolerance,
-                     std::string& error);
+bool ofSaveDiffImage(const std::string& path, const ofPixels& actual, const ofPixels& reference,
+                     const ofImageTolerance& tolerance, std::string& error);

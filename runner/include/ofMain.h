@@ -13,6 +13,7 @@
 #include "ofEventListener.h"
 #include "ofEvents.h"
 #include "ofExit.h"
+#include "ofFileUtils.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
 #include "ofImageCompare.h"

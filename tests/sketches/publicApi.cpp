@@ -63,6 +63,11 @@ void checkWithoutWindow() {
     ofSeedRandom(7);
     const float r = ofRandom(2.0f, 3.0f);
     check(r >= 2.0f && r <= 3.0f, "ofRandom");
+    check(HALF_PI * 2.0 == PI && 180.0 * DEG_TO_RAD == PI, "PI, HALF_PI, DEG_TO_RAD");
+    // ofFileUtils.h: an absolute name passes the data path unchanged.
+    check(ofToDataPath("/tmp") == "/tmp" && ofDirectory::doesDirectoryExist("/tmp") &&
+              !ofFile::doesFileExist("/tmp"),
+          "ofToDataPath, ofDirectory, ofFile");
     // ofNoise.h
     ofSeedNoise(3);
     const float n = ofNoise(0.25f, 0.5f);

@@ -55,6 +55,16 @@ float ofDist(float x1, float y1, float z1, float x2, float y2, float z2);
 float ofDistSquared(float x1, float y1, float x2, float y2);
 float ofDistSquared(float x1, float y1, float z1, float x2, float y2, float z2);
 
+// Angle constants, in double precision (a float expression takes them as floats without a
+// cast). Named constants rather than macros, so they neither clash with nor depend on M_PI
+// (which <cmath> defines only under _GNU_SOURCE or _DEFAULT_SOURCE); no GL, GLU, GLUT or EGL
+// header defines these names.
+constexpr double PI = 3.14159265358979323846;
+constexpr double TWO_PI = 2.0 * PI;
+constexpr double HALF_PI = PI / 2.0;
+constexpr double DEG_TO_RAD = PI / 180.0;  // degrees times this are radians
+constexpr double RAD_TO_DEG = 180.0 / PI;  // radians times this are degrees
+
 // Angle conversions; a full turn is 360 degrees, 2 pi radians.
 float ofRadToDeg(float radians);
 float ofDegToRad(float degrees);
