@@ -244,16 +244,16 @@ bool ofCompareImageFiles(const std::string& actualPath, const std::string& refer
     return true;
 }
 
-bool ofSaveDiffImage(const std::string& path, const ofPixels& actual,
-                     const ofPixels& reference, const ofImageTolerance& tolerance,
-                     std::string& error) {
+bool ofSaveDiffImage(const std::string& path, const ofPixels& actual, const ofPixels& reference,
+                     const ofImageTolerance& tolerance, std::string& error) {
     ofPixels diff;
     if (!ofMakeDiffImage(actual, reference, tolerance, diff)) {
         error = path + ": no diff image: the images differ in size";
         return false;
     }
     std::string reason;
-    if (!ofSavePng(path, diff.data.data(), diff.width, diff.height, diff.channels, reason)) {
+    // Level 1: a diff image is looked at once, and saves in about half the time of the default.
+    if (!ofSavePng(path, diff.data.data(), diff.width, diff.height, diff.channels, reason, 1)) {
         error = path + ": " + reason;
         return false;
     }

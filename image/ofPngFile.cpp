@@ -206,6 +206,22 @@ struct Picture {
     bool fastEncoding;
 };
 
+// Whether, on every 16th row, at least 7 bytes in 8 repeat the byte before them: a frame mostly
+// of white, black or grey (the demo's white with a few dots), which unfiltered rows and
+// run-length coding compress fastest. Bytes, not pixels: zlib's run-length strategy finds only
+// repeats of the byte just before, so a flat colour other than a grey gives it nothing. Reads
+// 1/16 of the picture, a small part of the encoding's cost.
+bool mostlyFlat(const Picture& picture) {
+    const size_t stride = static_cast<size_t>(picture.width) * picture.channels;
+    long long same = 0, sampled = 0;
+    for (int row = 0; row < picture.height; row += 16) {
+        const unsigned char* p = picture.pixels + stride * row;
+        for (size_t at = 1; at < stride; ++at) same += p[at] == p[at - 1];
+        sampled += static_cast<long long>(stride) - 1;
+    }
+    return same * 8 >= sampled * 7;
+}
+
 // Encodes the picture into file; false with errors.message set on failure.
 bool encode(FILE* file, const Picture& picture, ErrorSink& errors) {
     png_structp png =
@@ -223,10 +239,11 @@ bool encode(FILE* file, const Picture& picture, ErrorSink& errors) {
     Sink sink{file, &errors};
     png_set_write_fn(png, &sink, writeToFile, flushFile);
     if (picture.zlibLevel >= 0) png_set_compression_level(png, picture.zlibLevel);
-    if (picture.fastEncoding) {
+    if (picture.fastEncoding && mostlyFlat(picture)) {
         // libpng's adaptive filter choice tries every filter on every row, which costs several
         // times the compression itself at low levels; runs of equal bytes are what flat-coloured
-        // frames are made of.
+        // frames are made of. A busy frame keeps the adaptive filters: unfiltered, its runs are
+        // short and the file comes out several times larger for no time saved.
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_set_compression_strategy(png, Z_RLE);
     }

@@ -30,9 +30,11 @@ bool ofLoadPng(const std::string& path, ofPixels& out, std::string& error);
 // Writes width x height pixels of 1..4 channels (grey, grey + alpha, RGB, RGBA) to path as an
 // 8-bit PNG. Rows are read top first, or bottom first when bottomRowFirst is set (as glReadPixels
 // delivers them). zlibLevel is 0 (store) to 9 (smallest); -1 keeps libpng's default.
-// fastEncoding stores the rows unfiltered and compresses runs of equal bytes (zlib's RLE
-// strategy): at level 1 several times faster than libpng's adaptive filters, and smaller for
-// flat-coloured pictures such as rendered frames; photographs come out larger.
+// fastEncoding chooses by content, from a sample of every 16th row: a mostly flat grey picture
+// (7 bytes in 8 the same as the byte before, as the demo's white frames are) is stored unfiltered
+// with runs of equal bytes compressed (zlib's RLE strategy), several times faster than libpng's
+// adaptive filters and smaller; any other picture keeps the adaptive filters, which at level 1
+// cost no more than unfiltered rows there and give a file several times smaller.
 // The file is written under a temporary name in the same folder and renamed over path only when
 // complete, so a failure (a missing folder, no permission, a full disk) never leaves a partial
 // file and never replaces an existing one. The file gets mode 0644.

@@ -11,6 +11,7 @@
 #include "ofExit.h"
 #include "ofExitPath.h"
 #include "ofFrameLoop.h"
+#include "ofGLAllocator.h"
 #include "ofGLExtensions.h"
 #include "ofGraphics.h"
 #include "ofSurface.h"
@@ -203,6 +204,7 @@ ofEGLOpenResult ofAppEGLWindow::open(int width, int height, std::string& error) 
                 " has no pixels: give a width and a height of at least 1";
         return ofEGLOpenResult::BadSize;
     }
+    ofTuneAllocatorForGL();
     EGLDisplay candidates[9];
     const int count = candidateDisplays(candidates, 9);
     for (int i = 0; i < count; ++i) {

@@ -15,6 +15,7 @@
 #include "ofExit.h"
 #include "ofExitPath.h"
 #include "ofFrameLoop.h"
+#include "ofGLAllocator.h"
 #include "ofGraphics.h"
 #include "ofPlatformX11.h"
 #include "ofSurface.h"
@@ -266,6 +267,7 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     // choice stays the user's: a sketch asked for a window never renders headless unasked.
     if (!ofPlatformCanOpenDisplay()) reportNoDisplay();
     ofPlatformOnDisplayLost(ofExitOnDisplayLost);
+    ofTuneAllocatorForGL();
     glutInit(&argc, glutArgv);
     if (!displayString.empty()) {
         glutInitDisplayString(displayString.c_str());

@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
     // ofAppLoopWindow.h: the frame loop's answers, before any frame.
     ofAppLoopWindow& loopWindow = headless;
     check(loopWindow.getFrameNum() == 0, "ofAppLoopWindow::getFrameNum");
+    ofKeepAllocator(false);  // the default: opening the window tunes the allocator for GL
     // ofAppGlutWindow.h, ofAppRunner.h: the window a sketch on screen uses; OF_HEADLESS=1 has the
     // runner render through its own headless window instead.
     ofAppGlutWindow window;

@@ -30,6 +30,10 @@
 // Escape ends the render as it ends a sketch on screen (unless ofSetEscapeQuitsApp(false)), with
 // the frames so far kept.
 //
+// Opening it tunes glibc's allocator for GL work, as the GLUT window does (ofKeepAllocator and
+// OF_KEEP_ALLOCATOR in ofAppLoopWindow.h leave it alone): a render's frames then reuse the
+// memory Mesa freed the frame before instead of faulting in new pages.
+//
 // One headless window per process: its state lives in file-level variables.
 #pragma once
 

@@ -23,6 +23,9 @@
 // clamped and the window system told so, a negative one becomes 0; each clamp logs one
 // OF_WARNING naming the size asked and the size given.
 //
+// setupOpenGL tunes glibc's allocator for GL work before the context exists, as the headless
+// window does (ofKeepAllocator and OF_KEEP_ALLOCATOR in ofAppLoopWindow.h leave it alone).
+//
 // A window-mode change is carried out one at a time and counts as done once the window's
 // geometry shows it (or after a second without it, for a window manager that refuses), so
 // requests on consecutive frames always leave the window in the mode last asked for.

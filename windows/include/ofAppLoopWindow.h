@@ -32,3 +32,14 @@ public:
     void enableSetupScreen() override;
     void disableSetupScreen() override;
 };
+
+// ---- The allocator ----------------------------------------------------------------------------
+// Opening a window (GLUT or headless) tunes glibc's allocator for GL work, once per process: it
+// raises the mmap threshold to 32 MiB, the trim threshold to 128 MiB and the top pad to 16 MiB,
+// so the memory Mesa frees every frame stays in the process instead of going back to the system
+// and being faulted in afresh the next frame (in a headless render those faults took over 40% of
+// the CPU). The price is resident memory: the heap stays near its peak (figures in
+// bench/README.md). To leave the process's allocator as it is, call ofKeepAllocator() before
+// ofSetupOpenGL, or set OF_KEEP_ALLOCATOR=1 in the environment (any value but empty or 0).
+// Once a window has tuned it, ofKeepAllocator does not undo it.
+void ofKeepAllocator(bool keep = true);
