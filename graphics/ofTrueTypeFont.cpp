@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ofFileCheck.h"
+#include "ofFontName.h"
 #include "ofTexture.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
@@ -335,10 +336,17 @@ ofTrueTypeFont::~ofTrueTypeFont() = default;
 ofTrueTypeFont::ofTrueTypeFont(ofTrueTypeFont&& other) noexcept = default;
 ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept = default;
 
-bool ofTrueTypeFont::loadFont(const std::string& path, int size, bool antialiased) {
+bool ofTrueTypeFont::loadFont(const std::string& fontName, int size, bool antialiased) {
     impl.reset();
     auto fresh = std::make_unique<Impl>();
     std::string error;
+    // A name rather than a file: the file of the installed font it names.
+    std::string path = fontName;
+    if (ofIsFontName(fontName) && !ofFindFontFile(fontName, path, error)) {
+        ofLog(OF_ERROR, "ofTrueTypeFont: cannot load font \"%s\": %s", fontName.c_str(),
+              error.c_str());
+        return false;
+    }
     if (!fresh->open(path, size, antialiased, error)) {
         ofLog(OF_ERROR, "ofTrueTypeFont: cannot load font \"%s\": %s", path.c_str(), error.c_str());
         return false;

@@ -1378,6 +1378,16 @@ std::vector<Row> rows() {
     table.push_back(fontRow("FontSize10000", kDejaVu, 10000, "size 10000 is outside"));
     table.push_back(fontRow("FontSizeIntMin", kDejaVu, INT_MIN, "is outside"));
 
+    // ---- Font names: not a file, so looked up through fontconfig ----
+    table.push_back(fontRow("FontNameOfNoInstalledFamily", "No Such Family Anywhere", 24,
+                            "no installed font has the family"));
+    table.push_back(fontRow("FontNameOfStylesOnly", ":bold", 24, "the name gives no family"));
+    table.push_back(fontRow("FontNameOfAThousandLetters", std::string(1000, 'q'), 24,
+                            "no installed font has the family"));
+    // A missing file keeps the file's reason, not the name lookup's.
+    table.push_back(fontRow("FontBareFileNameThatIsMissing", "NoSuchFont.ttf", 24,
+                            "No such file or directory"));
+
     // ---- Text that is not UTF-8 ----
     table.push_back(utf8Row("TextLoneContinuationByte", "\x80", 1));
     table.push_back(utf8Row("TextTruncatedEuroSign", "\xE2\x82", 1));

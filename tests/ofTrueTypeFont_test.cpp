@@ -94,6 +94,53 @@ INSTANTIATE_TEST_SUITE_P(Strings, FontMetrics,
                                            "5",
                                            "two\nlines", "wide line\nnarrow"));
 
+// ---- Fonts by name --------------------------------------------------------------------------
+
+const char kDejaVuDir[] = "/usr/share/fonts/truetype/dejavu/";
+
+struct NameCase {
+    const char* name;
+    const char* file;  // the file fontconfig must find, in kDejaVuDir; null for a generic name
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class FontByName : public FontTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(FontByName, LoadsTheInstalledFontItNames) {
+    const NameCase& c = GetParam();
+    ofTrueTypeFont named;
+    ASSERT_TRUE(named.loadFont(c.name, 24));
+    const glwindow::Image image = drawn(named, "Named 123");
+    EXPECT_FALSE(inkBox(image).empty());
+    if (!c.file) return;
+    // The same pixels as the file loaded by its path.
+    ofTrueTypeFont byFile;
+    ASSERT_TRUE(byFile.loadFont(std::string(kDejaVuDir) + c.file, 24));
+    EXPECT_EQ(image.rgb, drawn(byFile, "Named 123").rgb);
+}
+
+// The fonts fonts-dejavu-core installs, by family and style, in any case and spacing; and the
+// generic families, which any installed font satisfies.
+INSTANTIATE_TEST_SUITE_P(Names, FontByName,
+                         ::testing::Values(NameCase{"DejaVu Sans", "DejaVuSans.ttf"},
+                                           NameCase{"dejavu sans", "DejaVuSans.ttf"},
+                                           NameCase{"DejaVuSans", "DejaVuSans.ttf"},
+                                           NameCase{"DejaVu Sans:bold", "DejaVuSans-Bold.ttf"},
+                                           NameCase{"DejaVu Sans Mono", "DejaVuSansMono.ttf"},
+                                           NameCase{"DejaVu Serif:bold", "DejaVuSerif-Bold.ttf"},
+                                           NameCase{"sans-serif", nullptr},
+                                           NameCase{"serif", nullptr},
+                                           NameCase{"monospace", nullptr}));
+
+TEST_F(FontTest, ABoldNameDrawsHeavierThanThePlainOne) {
+    ofTrueTypeFont plain, bold;
+    ASSERT_TRUE(plain.loadFont("DejaVu Sans", 32));
+    ASSERT_TRUE(bold.loadFont("DejaVu Sans:bold", 32));
+    const int plainInk = drawn(plain, "Heavy").count(0x000000);
+    EXPECT_GT(drawn(bold, "Heavy").count(0x000000), plainInk * 5 / 4);
+}
+
 TEST_F(FontTest, CapitalsStandOnTheSameRowAsTheBitmapFonts) {
     clearFrame();
     font.drawString("H", 100, 200);

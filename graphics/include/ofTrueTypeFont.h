@@ -9,10 +9,10 @@
 //
 // Positions are in current modelview units, which after ofSetupScreen are window pixels, y
 // down. As with ofDrawBitmapString, (x, y) is the left end of the first line's baseline:
-// capitals stand on the pixel row just above y. The runtime ships no font and names no font
-// path: the sketch gives the file (on Debian, fonts-dejavu-core installs
-// /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; `fc-match -f '%{file}' 'DejaVu Sans'` finds
-// it elsewhere).
+// capitals stand on the pixel row just above y. The runtime ships no font: the sketch names an
+// installed one ("DejaVu Sans", "serif", "DejaVu Sans Mono:bold"), found through fontconfig, or
+// gives a font file (on Debian, fonts-dejavu-core installs
+// /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf).
 //
 // Loading may happen before a GL context exists; drawing needs the context's thread. A font that
 // is not loaded (never, or after a failed load) measures 0 and draws nothing.
@@ -43,13 +43,25 @@ public:
 
     // ---- Loading ----------------------------------------------------------------------------
 
-    // Loads the font file at path with an em of size pixels (OF_TTF_MIN_SIZE..OF_TTF_MAX_SIZE),
-    // hinted, its glyphs antialiased (256 levels of coverage) or, with antialiased false, in
-    // one bit (crisp, unblended edges). Whatever the font held before is released first. On any
-    // failure (no such file, a directory, a file FreeType cannot read as a font, a font without
-    // a Unicode character map, a size out of range) it logs one OF_ERROR line naming the file
-    // and the reason, returns false and leaves the font not loaded.
-    bool loadFont(const std::string& path, int size, bool antialiased = true);
+    // Loads a font with an em of size pixels (OF_TTF_MIN_SIZE..OF_TTF_MAX_SIZE), hinted, its
+    // glyphs antialiased (256 levels of coverage) or, with antialiased false, in one bit (crisp,
+    // unblended edges). Whatever the font held before is released first.
+    //
+    // fontName is a font file's path, or the name of an installed font. It is taken as a name
+    // when it holds no '/', does not end in a font file's extension (.ttf, .otf, .ttc, .pfa,
+    // .pfb, .woff, .woff2) and is not an existing file: a family, optionally with styles after
+    // a colon, as fontconfig reads them ("DejaVu Sans", "DejaVu Sans:bold",
+    // "DejaVu Serif:bold:italic"). The generic families "sans-serif", "serif" and "monospace"
+    // (and fontconfig's "sans" and "mono") load whatever font fontconfig picks for them. Any
+    // other family must be installed: fontconfig always offers its nearest font, and one of
+    // another family is refused rather than drawn in place of the one asked for. A style the
+    // family lacks gives its nearest style.
+    //
+    // On any failure (no such file, a directory, a file FreeType cannot read as a font, a font
+    // without a Unicode character map, a size out of range, no installed font of the family
+    // named) it logs one OF_ERROR line naming the file or name and the reason, returns false
+    // and leaves the font not loaded.
+    bool loadFont(const std::string& fontName, int size, bool antialiased = true);
 
     // Whether a font is loaded.
     bool isLoaded() const;
