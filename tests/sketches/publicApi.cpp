@@ -119,6 +119,9 @@ public:
         if (!fontPath.empty()) {
             check(font.loadFont(fontPath, 14), "ofTrueTypeFont::loadFont");
             check(font.stringWidth("Public") > 0.0f, "ofTrueTypeFont::stringWidth");
+            check(font.getAscent() > 0.0f && font.getDescent() < 0.0f &&
+                      font.getStringBoundingBox("Public", 0.0f, 20.0f).width > 0.0f,
+                  "ofTrueTypeFont metrics");
         } else {
             check(!font.isLoaded() && font.stringWidth("Public") == 0.0f, "ofTrueTypeFont");
         }
