@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -36,6 +37,18 @@ bool sameFamily(const FcChar8* a, const char* b) {
     return folded(reinterpret_cast<const char*>(a)) == folded(b);
 }
 
+// fontconfig's configuration, loaded at the first name looked up (which reads the installed
+// fonts' cache) and released at exit, so that the process ends holding nothing of it: a leak
+// checker then sees only patterns a caller failed to destroy. True when it loaded.
+bool fontconfigReady() {
+    static const bool ready = [] {
+        if (!FcInit()) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    return ready;
+}
+
 struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
@@ -54,7 +67,7 @@ bool ofIsFontName(const std::string& text) {
 }
 
 bool ofFindFontFile(const std::string& name, std::string& file, std::string& error) {
-    if (!FcInit()) {
+    if (!fontconfigReady()) {
         error = "fontconfig could not load its configuration";
         return false;
     }
