@@ -9,6 +9,7 @@
 #include "ofBitmapFont.h"
 #include "ofClearWindow.h"
 #include "ofSurface.h"
+#include "ofVertexArray.h"
 
 // ---- State ----------------------------------------------------------------------------------
 // The drawing state is the exported globals the header names, each kept here once: the setters
@@ -151,6 +152,7 @@ void ofSetupGraphicDefaults() {
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    ofForgetVertexArrayState();
     bSmoothHinted = false;
     currentStyle.bSmoothing = false;
     glDisable(GL_BLEND);
@@ -160,6 +162,9 @@ void ofSetupGraphicDefaults() {
 }
 
 void ofSetupScreen() {
+    // A frame starts here: the shapes check the vertex array again before their first draw, so
+    // one a sketch's own GL turned off in an earlier frame is turned back on.
+    ofForgetVertexArrayState();
     // A minimised or zero-sized window would give an aspect or eye distance of 0, inf or NaN;
     // one pixel keeps every matrix finite, and nothing is visible in such a window anyway.
     const int w = std::max(1, ofGetSurfaceWidth());

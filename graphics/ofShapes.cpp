@@ -3,11 +3,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "ofGraphics.h"
+#include "ofVertexArray.h"
 
 // ---- State ----------------------------------------------------------------------------------
 
@@ -32,10 +34,21 @@ struct ShapesState {
     // The corners of the rectangle, line or triangle being drawn.
     ShapePoint corners[4];
 
-    // The polygon being built. Reserved on the first ofBeginShape; a larger polygon grows the
-    // storage once and it stays grown, so the steady state allocates nothing.
+    // The polygon being built: the points from shapePts.data() up to nextShapePt. The storage
+    // is all in use as far as the vector knows (its size is the room, ending at shapePtsEnd),
+    // made on the first ofBeginShape; a larger polygon grows it once and it stays grown, so the
+    // steady state allocates nothing. The vertices are checked for NaN and infinities once, at
+    // ofEndShape, not as they come.
     std::vector<ShapePoint> shapePts;
-    bool bShapeFinite = true;  // no vertex of the polygon was NaN or infinite
+    ShapePoint* nextShapePt = nullptr;
+    ShapePoint* shapePtsEnd = nullptr;
+    // The polygon's edges for the quick convexity test: edge i runs from vertex i - 1 to
+    // vertex i (edge 0 from the last vertex), and edge n repeats edge 0. Only grown.
+    std::vector<float> edgeX;
+    std::vector<float> edgeY;
+
+    // GL_VERTEX_ARRAY is on as the shapes left it (ofVertexArray.h says when that is forgotten).
+    bool bVertexArrayOn = false;
 
     // What GLU's tessellator works on and gives back: the polygon's vertices in doubles (it takes
     // three coordinates each and keeps pointers to them until the polygon ends), the vertices it
@@ -48,6 +61,8 @@ struct ShapesState {
 };
 ShapesState shapes;
 
+size_t numShapePts() { return static_cast<size_t>(shapes.nextShapePt - shapes.shapePts.data()); }
+
 constexpr size_t kShapeReserve = 1024;
 
 // ---- Drawing --------------------------------------------------------------------------------
@@ -59,20 +74,29 @@ bool finite(const ShapePoint* points, int count) {
 }
 
 // One client-array draw. Outlines are smoothed while smoothing is on, as circles are; smoothed
-// says whether this draw is one that smoothing applies to.
+// says whether this draw is one that smoothing applies to. The vertex array is enabled by the
+// first shape of a frame, not by every shape: consecutive shapes switch no client state.
 void drawPoints(const ShapePoint* points, int count, GLenum mode, bool smoothed) {
     const bool smoothing = smoothed && bSmoothHinted;
     if (smoothing) startSmoothing();
-    glEnableClientState(GL_VERTEX_ARRAY);
+    if (!shapes.bVertexArrayOn) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        shapes.bVertexArrayOn = true;
+    }
     glVertexPointer(2, GL_FLOAT, 0, points);
     glDrawArrays(mode, 0, count);
     if (smoothing) glPopAttrib();
 }
 
-// A closed shape: a fan filled, a loop outlined.
+// Whether every value is finite, in one test: v - v is 0 for a finite v and NaN for a NaN or
+// an infinity, and a NaN anywhere makes the sum NaN.
+bool allFinite(float a, float b, float c, float d) {
+    return (a - a) + (b - b) + (c - c) + (d - d) == 0.0f;
+}
+
+// A closed shape whose corners are already known to be finite: a fan filled, a loop outlined.
 void drawClosed(const ShapePoint* points, int count) {
-    if (!finite(points, count)) return;
-    const bool fill = ofGetFill();
+    const bool fill = currentStyle.bFill;
     drawPoints(points, count, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
 }
 
@@ -119,6 +143,46 @@ bool convex(const ShapePoint* p, int n) {
     return !(left && right) && !back && xFlips <= 2;
 }
 
+// What the quick test below decides.
+enum class Convexity { convex, notConvex, undecided };
+
+// The convexity test in single precision, for the common case, four corners at a time where
+// the compiler vectorises: it decides only where convex() would certainly decide the same, and
+// leaves the rest (near-straight corners, repeated vertices, edges along the y axis next to a
+// change of the x direction, huge or tiny coordinates, NaN) undecided. Each corner's turn is
+// the cross product of its two edges, in floats; it is taken as certain only where it exceeds
+// the bound on its rounding error, a millionth of the sum of the products' magnitudes (the
+// error is at most about 3 * 2^-24 of it; Shewchuk's orientation filter) plus 1e-30 for
+// products that lose precision below the normal range. A certain turn has the sign of the exact
+// one, which the double-precision test also finds. Every corner certain and all one way: no
+// edge has length 0 and none doubles back, so convex() reaches the same verdict once the
+// edges' x directions change at most twice; they are counted here with an edge along the y
+// axis taken as rightwards, which can only count more changes than convex() does (two where
+// it counts none, round a vertical edge between two leftward ones). A certain turn each way:
+// convex() finds both too. Needs n >= 3 and room for n + 1 edges.
+Convexity quickConvexity(const ShapePoint* p, int n, float* ex, float* ey) {
+    ex[0] = p[0].x - p[n - 1].x;
+    ey[0] = p[0].y - p[n - 1].y;
+    for (int i = 1; i < n; ++i) {
+        ex[i] = p[i].x - p[i - 1].x;
+        ey[i] = p[i].y - p[i - 1].y;
+    }
+    ex[n] = ex[0];
+    ey[n] = ey[0];
+    int leftTurns = 0, rightTurns = 0, xFlips = 0;
+    for (int i = 1; i <= n; ++i) {
+        const float a = ex[i - 1] * ey[i], b = ey[i - 1] * ex[i];
+        const float cross = a - b;
+        const float bound = 1e-6f * (std::fabs(a) + std::fabs(b)) + 1e-30f;
+        leftTurns += cross > bound;
+        rightTurns += cross < -bound;
+        xFlips += (ex[i] < 0.0f) != (ex[i - 1] < 0.0f);
+    }
+    if ((leftTurns == n || rightTurns == n) && xFlips <= 2) return Convexity::convex;
+    if (leftTurns > 0 && rightTurns > 0) return Convexity::notConvex;
+    return Convexity::undecided;
+}
+
 // ---- Tessellation ---------------------------------------------------------------------------
 
 // Vertex data for the tessellator: index + 1, so that no vertex is the null pointer (which GLU
@@ -131,15 +195,15 @@ void* vertexData(size_t index) {
 
 void GLAPIENTRY onTessVertex(void* data) {
     const size_t index = reinterpret_cast<uintptr_t>(data) - 1;
-    shapes.tessTriangles.push_back(index < shapes.shapePts.size()
-                                       ? shapes.shapePts[index]
-                                       : shapes.crossingPts[index - shapes.shapePts.size()]);
+    const size_t given = numShapePts();
+    shapes.tessTriangles.push_back(index < given ? shapes.shapePts[index]
+                                                 : shapes.crossingPts[index - given]);
 }
 
 void GLAPIENTRY onTessCombine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4],
                               void** out) {
     shapes.crossingPts.push_back({static_cast<float>(coords[0]), static_cast<float>(coords[1])});
-    *out = vertexData(shapes.shapePts.size() + shapes.crossingPts.size() - 1);
+    *out = vertexData(numShapePts() + shapes.crossingPts.size() - 1);
 }
 
 void GLAPIENTRY onTessError(GLenum /*error*/) { shapes.bTessFailed = true; }
@@ -172,7 +236,7 @@ GLUtesselator* tessellator() {
 bool tessellate() {
     GLUtesselator* t = tessellator();
     if (!t) return false;
-    const size_t n = shapes.shapePts.size();
+    const size_t n = numShapePts();
     shapes.tessCoords.resize(3 * n);  // within the reserve, or grown once for a larger polygon
     for (size_t i = 0; i < n; ++i) {
         shapes.tessCoords[3 * i] = shapes.shapePts[i].x;
@@ -191,15 +255,53 @@ bool tessellate() {
     return !shapes.bTessFailed;
 }
 
+// Gives the polygon's storage room for at least room points, keeping those given.
+void makeShapeRoom(size_t room) {
+    const size_t given = numShapePts();
+    shapes.shapePts.resize(room);
+    shapes.nextShapePt = shapes.shapePts.data() + given;
+    shapes.shapePtsEnd = shapes.shapePts.data() + room;
+}
+
 void reserveShape() {
-    if (shapes.shapePts.capacity() >= kShapeReserve) return;
-    shapes.shapePts.reserve(kShapeReserve);
+    if (shapes.shapePts.size() >= kShapeReserve) return;
+    makeShapeRoom(kShapeReserve);
+    shapes.edgeX.resize(kShapeReserve + 1);
+    shapes.edgeY.resize(kShapeReserve + 1);
     shapes.tessCoords.reserve(3 * kShapeReserve);
     shapes.crossingPts.reserve(kShapeReserve);
     shapes.tessTriangles.reserve(3 * kShapeReserve);
 }
 
+// ---- Building and filling polygons ----------------------------------------------------------
+
+// Room for more vertices: twice as much, keeping those given. Out of line, so that ofVertex
+// is a compare and a store.
+__attribute__((noinline)) void growShape() {
+    makeShapeRoom(std::max(kShapeReserve, 2 * shapes.shapePts.size()));
+}
+
+// Fills the polygon: a fan where it is convex, else the tessellator's triangles. Certainly
+// convex (quickConvexity) implies every vertex is finite: each edge's difference was.
+void fillShape(int n) {
+    const ShapePoint* points = shapes.shapePts.data();
+    if (static_cast<size_t>(n) >= shapes.edgeX.size()) {
+        shapes.edgeX.resize(static_cast<size_t>(n) + 1);
+        shapes.edgeY.resize(static_cast<size_t>(n) + 1);
+    }
+    const Convexity quick = quickConvexity(points, n, shapes.edgeX.data(), shapes.edgeY.data());
+    if (quick != Convexity::convex && !finite(points, n)) return;
+    if (quick == Convexity::convex || (quick == Convexity::undecided && convex(points, n))) {
+        drawPoints(points, n, GL_TRIANGLE_FAN, false);
+    } else if (tessellate()) {
+        drawPoints(shapes.tessTriangles.data(), static_cast<int>(shapes.tessTriangles.size()),
+                   GL_TRIANGLES, false);
+    }
+}
+
 }  // namespace
+
+void ofForgetVertexArrayState() { shapes.bVertexArrayOn = false; }
 
 // ---- Modes ----------------------------------------------------------------------------------
 
@@ -245,7 +347,7 @@ void ofCircle(float x, float y, float radius) {
     }
     // The fan starts at the first rim point; for a convex polygon that covers the same area as a
     // fan around the centre, with one vertex fewer.
-    const bool fill = ofGetFill();
+    const bool fill = currentStyle.bFill;
     drawPoints(shapes.scaledPts, n, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
 }
 
@@ -262,21 +364,25 @@ void ofRect(float x, float y, float w, float h) {
         x -= 0.5f * w;
         y -= 0.5f * h;
     }
+    const float right = x + w, bottom = y + h;
+    // The four corners take their coordinates from these four values.
+    if (!allFinite(x, y, right, bottom)) return;
     shapes.corners[0] = {x, y};
-    shapes.corners[1] = {x + w, y};
-    shapes.corners[2] = {x + w, y + h};
-    shapes.corners[3] = {x, y + h};
+    shapes.corners[1] = {right, y};
+    shapes.corners[2] = {right, bottom};
+    shapes.corners[3] = {x, bottom};
     drawClosed(shapes.corners, 4);
 }
 
 void ofLine(float x1, float y1, float x2, float y2) {
+    if (!allFinite(x1, y1, x2, y2)) return;
     shapes.corners[0] = {x1, y1};
     shapes.corners[1] = {x2, y2};
-    if (!finite(shapes.corners, 2)) return;
     drawPoints(shapes.corners, 2, GL_LINES, true);
 }
 
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
+    if (!allFinite(x1, y1, x2, y2) || !allFinite(x3, y3, 0.0f, 0.0f)) return;
     shapes.corners[0] = {x1, y1};
     shapes.corners[1] = {x2, y2};
     shapes.corners[2] = {x3, y3};
@@ -297,7 +403,7 @@ void ofEllipse(float x, float y, float w, float h) {
         shapes.scaledPts[i].x = rx * unit[i].x + x;
         shapes.scaledPts[i].y = ry * unit[i].y + y;
     }
-    const bool fill = ofGetFill();
+    const bool fill = currentStyle.bFill;
     drawPoints(shapes.scaledPts, n, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
 }
 
@@ -305,27 +411,21 @@ void ofEllipse(float x, float y, float w, float h) {
 
 void ofBeginShape() {
     reserveShape();
-    shapes.shapePts.clear();
-    shapes.bShapeFinite = true;
+    shapes.nextShapePt = shapes.shapePts.data();
 }
 
 void ofVertex(float x, float y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) shapes.bShapeFinite = false;
-    shapes.shapePts.push_back({x, y});
+    if (shapes.nextShapePt == shapes.shapePtsEnd) growShape();
+    *shapes.nextShapePt++ = {x, y};
 }
 
 void ofEndShape(bool close) {
-    const int n = static_cast<int>(shapes.shapePts.size());
-    if (shapes.bShapeFinite && n > 0) {
-        if (!ofGetFill()) {
+    const int n = static_cast<int>(numShapePts());
+    if (!currentStyle.bFill) {
+        if (n > 0 && finite(shapes.shapePts.data(), n))
             drawPoints(shapes.shapePts.data(), n, close ? GL_LINE_LOOP : GL_LINE_STRIP, true);
-        } else if (n >= 3 && convex(shapes.shapePts.data(), n)) {
-            drawPoints(shapes.shapePts.data(), n, GL_TRIANGLE_FAN, false);
-        } else if (n >= 3 && tessellate()) {
-            drawPoints(shapes.tessTriangles.data(), static_cast<int>(shapes.tessTriangles.size()),
-                       GL_TRIANGLES, false);
-        }
+    } else if (n >= 3) {
+        fillShape(n);
     }
-    shapes.shapePts.clear();
-    shapes.bShapeFinite = true;
+    shapes.nextShapePt = shapes.shapePts.data();
 }

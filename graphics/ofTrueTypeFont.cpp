@@ -11,7 +11,9 @@
 
 #include "ofFileCheck.h"
 #include "ofFileUtils.h"
+#include "ofFontName.h"
 #include "ofTexture.h"
+#include "ofTrueTypeFontBatch.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
 
@@ -64,7 +66,22 @@ int nextPowerOfTwo(int value) {
     return p;
 }
 
+// ---- State ----------------------------------------------------------------------------------
+
+constexpr size_t kFloatsPerGlyph = 16;  // x, y, s, t for each corner of the glyph's quad
+constexpr size_t kBatchFloats = OF_TTF_BATCH_GLYPHS * kFloatsPerGlyph;
+
+// The quads of the batch being drawn, shared by every font: strings are drawn on the GL thread,
+// one at a time, and a batch is drawn before the next is filled. Reserved for one whole batch at
+// the first draw and never grown past it, so a long string leaves nothing large behind.
+struct TextBatch {
+    std::vector<float> vertices;
+};
+TextBatch batch;
+
 }  // namespace
+
+size_t ofTrueTypeBatchCapacity() { return batch.vertices.capacity() / kFloatsPerGlyph; }
 
 // ---- The font's state -----------------------------------------------------------------------
 
@@ -76,6 +93,8 @@ struct ofTrueTypeFont::Impl {
     FT_Face face = nullptr;
     bool kerning = false;  // the face has a kerning table
     float lineHeight = 0;
+    float ascent = 0;              // pixels above the baseline, positive
+    float descent = 0;             // pixels below the baseline, negative
     bool reportedBadText = false;  // the one OF_ERROR for text that is not UTF-8 has been written
     bool reportedFullAtlas = false;
 
@@ -93,8 +112,6 @@ struct ofTrueTypeFont::Impl {
     ofTexture texture;    // the atlas as uploaded; its height lags the atlas's after a growth
     int dirtyTop = 0;     // atlas rows [dirtyTop, dirtyBottom) not yet uploaded
     int dirtyBottom = 0;
-
-    std::vector<float> vertices;  // x, y, s, t for each corner of each glyph quad; reused
 
     Impl() { std::fill(std::begin(asciiGlyph), std::end(asciiGlyph), -1); }
     ~Impl() { release(); }
@@ -154,6 +171,8 @@ bool ofTrueTypeFont::Impl::open(const std::string& fontPath, int pixelSize, bool
     }
     kerning = FT_HAS_KERNING(face);
     lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
+    ascent = static_cast<float>(face->size->metrics.ascender) / 64.0f;
+    descent = static_cast<float>(face->size->metrics.descender) / 64.0f;
     // Wide enough for the first fill to come out roughly square.
     atlasWidth =
         std::min(OF_TTF_MAX_ATLAS_SIDE, std::max(64, nextPowerOfTwo(10 * (pixelSize + 2))));
@@ -336,11 +355,20 @@ ofTrueTypeFont::~ofTrueTypeFont() = default;
 ofTrueTypeFont::ofTrueTypeFont(ofTrueTypeFont&& other) noexcept = default;
 ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept = default;
 
-bool ofTrueTypeFont::loadFont(const std::string& path, int size, bool antialiased) {
+bool ofTrueTypeFont::loadFont(const std::string& fontName, int size, bool antialiased) {
     impl.reset();
     auto fresh = std::make_unique<Impl>();
     std::string error;
-    if (!fresh->open(ofToDataPath(path), size, antialiased, error)) {
+    // A name rather than a file: the file of the installed font it names. A file's relative
+    // path is taken in the data folder.
+    std::string path = ofToDataPath(fontName);
+    const bool bName = ofIsFontName(fontName) && !ofFile::doesFileExist(path, false);
+    if (bName && !ofFindFontFile(fontName, path, error)) {
+        ofLog(OF_ERROR, "ofTrueTypeFont: cannot load font \"%s\": %s", fontName.c_str(),
+              error.c_str());
+        return false;
+    }
+    if (!fresh->open(path, size, antialiased, error)) {
         ofLog(OF_ERROR, "ofTrueTypeFont: cannot load font \"%s\": %s", path.c_str(), error.c_str());
         return false;
     }
@@ -352,6 +380,8 @@ bool ofTrueTypeFont::isLoaded() const { return impl != nullptr; }
 int ofTrueTypeFont::getSize() const { return impl ? impl->size : 0; }
 bool ofTrueTypeFont::isAntiAliased() const { return impl && impl->antialiased; }
 float ofTrueTypeFont::getLineHeight() const { return impl ? impl->lineHeight : 0.0f; }
+float ofTrueTypeFont::getAscent() const { return impl ? impl->ascent : 0.0f; }
+float ofTrueTypeFont::getDescent() const { return impl ? impl->descent : 0.0f; }
 unsigned int ofTrueTypeFont::getAtlasTexture() const {
     return impl ? impl->texture.getTextureId() : 0;
 }
@@ -392,11 +422,77 @@ float ofTrueTypeFont::stringHeight(std::string_view text) const {
     return bottom - top;
 }
 
+ofRectangle ofTrueTypeFont::getStringBoundingBox(std::string_view text, float x, float y) const {
+    if (!impl) return ofRectangle(x, y, 0.0f, 0.0f);
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool inked = false;
+    impl->layout(
+        text,
+        [&](const Glyph& glyph, float penX, float baseline) {
+            if (glyph.width == 0) return;
+            // The quad's corners exactly as drawString computes them.
+            const float x0 = x + penX + static_cast<float>(glyph.left);
+            const float y0 = y + baseline - static_cast<float>(glyph.top);
+            const float x1 = x0 + static_cast<float>(glyph.width);
+            const float y1 = y0 + static_cast<float>(glyph.height);
+            left = inked ? std::min(left, x0) : x0;
+            top = inked ? std::min(top, y0) : y0;
+            right = inked ? std::max(right, x1) : x1;
+            bottom = inked ? std::max(bottom, y1) : y1;
+            inked = true;
+        },
+        [](float) {});
+    if (!inked) return ofRectangle(x, y, 0.0f, 0.0f);
+    return ofRectangle(left, top, right - left, bottom - top);
+}
+
 void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
-    if (!impl) return;
+    if (!impl) {
+        if (!reportedNotLoaded)
+            ofLog(OF_WARNING,
+                  "ofTrueTypeFont: drawString on a font that is not loaded draws nothing "
+                  "(loadFont failed or was not called)");
+        reportedNotLoaded = true;
+        return;
+    }
     Impl& font = *impl;
-    std::vector<float>& v = font.vertices;
+    std::vector<float>& v = batch.vertices;
     v.clear();
+    if (v.capacity() < kBatchFloats) v.reserve(kBatchFloats);
+
+    // With blending off the glyphs still need their coverage blended in: turned on before the
+    // first batch is drawn and off again after the last. The blend function is set only when it
+    // differs and left set afterwards: it has no effect while blending is off, and changing it
+    // back and forth makes Mesa switch pipelines twice a string.
+    bool blendingChecked = false;  // asked of GL at the first batch drawn, not for empty text
+    bool blendingTurnedOn = false;
+    const auto drawBatch = [&] {
+        if (v.empty()) return;
+        // Texel positions until now: scaled to 0..1 by the atlas's size as it stands, which
+        // any glyph added since the batch began has already given it (growing keeps every
+        // glyph's texels where they were).
+        const float sScale = 1.0f / static_cast<float>(font.atlasWidth);
+        const float tScale = 1.0f / static_cast<float>(font.atlasHeight);
+        for (size_t i = 2; i < v.size(); i += 4) {
+            v[i] *= sScale;
+            v[i + 1] *= tScale;
+        }
+        font.upload();
+        if (font.texture.isAllocated()) {
+            if (!blendingChecked && !glIsEnabled(GL_BLEND)) {
+                GLint source = 0, destination = 0;
+                glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+                glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+                if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glEnable(GL_BLEND);
+                blendingTurnedOn = true;
+            }
+            blendingChecked = true;
+            font.texture.drawQuads(v.data(), static_cast<int>(v.size() / kFloatsPerGlyph));
+        }
+        v.clear();
+    };
     font.layout(
         text,
         [&](const Glyph& glyph, float penX, float baseline) {
@@ -405,37 +501,17 @@ void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
             const float y0 = y + baseline - static_cast<float>(glyph.top);
             const float x1 = x0 + static_cast<float>(glyph.width);
             const float y1 = y0 + static_cast<float>(glyph.height);
-            // Texel positions now; scaled to 0..1 below, once the atlas has its final size.
+            // Texel positions now; scaled to 0..1 when the batch is drawn.
             const float s0 = static_cast<float>(glyph.atlasX);
             const float t0 = static_cast<float>(glyph.atlasY);
             const float s1 = s0 + static_cast<float>(glyph.width);
             const float t1 = t0 + static_cast<float>(glyph.height);
-            const float quad[16] = {x0, y0, s0, t0, x1, y0, s1, t0, x1, y1, s1, t1, x0, y1, s0, t1};
+            const float quad[kFloatsPerGlyph] = {x0, y0, s0, t0, x1, y0, s1, t0,
+                                                 x1, y1, s1, t1, x0, y1, s0, t1};
             v.insert(v.end(), std::begin(quad), std::end(quad));
+            if (v.size() == kBatchFloats) drawBatch();
         },
         [](float) {});
-    if (v.empty()) return;
-    const float sScale = 1.0f / static_cast<float>(font.atlasWidth);
-    const float tScale = 1.0f / static_cast<float>(font.atlasHeight);
-    for (size_t i = 2; i < v.size(); i += 4) {
-        v[i] *= sScale;
-        v[i + 1] *= tScale;
-    }
-    font.upload();
-    if (!font.texture.isAllocated()) return;
-
-    // With blending off the glyphs still need their coverage blended in. The blend function is
-    // set only when it differs and left set afterwards: it has no effect while blending is off,
-    // and changing it back and forth makes Mesa switch pipelines twice a string.
-    const GLboolean blending = glIsEnabled(GL_BLEND);
-    if (!blending) {
-        GLint source = 0, destination = 0;
-        glGetIntegerv(GL_BLEND_SRC_RGB, &source);
-        glGetIntegerv(GL_BLEND_DST_RGB, &destination);
-        if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_BLEND);
-    }
-    font.texture.drawQuads(v.data(), static_cast<int>(v.size() / 16));
-    if (!blending) glDisable(GL_BLEND);
+    drawBatch();
+    if (blendingTurnedOn) glDisable(GL_BLEND);
 }

@@ -334,7 +334,12 @@ void ofImage::draw(float x, float y) const {
 }
 
 void ofImage::draw(float x, float y, float w, float h) const {
-    if (!isAllocated()) return;
+    if (!isAllocated()) {
+        if (!bReportedEmptyDraw)
+            ofLog(OF_WARNING, "ofImage: draw on an image that is not loaded draws nothing");
+        bReportedEmptyDraw = true;
+        return;
+    }
     if (bTextureStale) upload();
     texture.draw(x, y, w, h);
 }

@@ -1378,6 +1378,55 @@ std::vector<Row> rows() {
     table.push_back(fontRow("FontSize10000", kDejaVu, 10000, "size 10000 is outside"));
     table.push_back(fontRow("FontSizeIntMin", kDejaVu, INT_MIN, "is outside"));
 
+    // ---- Font names: not a file, so looked up through fontconfig ----
+    table.push_back(fontRow("FontNameOfNoInstalledFamily", "No Such Family Anywhere", 24,
+                            "no installed font has the family"));
+    table.push_back(fontRow("FontNameOfStylesOnly", ":bold", 24, "the name gives no family"));
+    table.push_back(fontRow("FontNameOfAThousandLetters", std::string(1000, 'q'), 24,
+                            "no installed font has the family"));
+    // A missing file keeps the file's reason, not the name lookup's.
+    table.push_back(fontRow("FontBareFileNameThatIsMissing", "NoSuchFont.ttf", 24,
+                            "No such file or directory"));
+
+    // ---- Drawing what was never loaded ----
+    table.push_back(
+        {"DrawingAFontNeverLoaded",
+         "nothing drawn; one OF_WARNING line at the first draw, none at the later ones", [] {
+             ofTrueTypeFont font;
+             glwindow::Image image;
+             const std::string first = printedBy([&] {
+                 image = drawn([&] {
+                     font.drawString("text", 20, 40);
+                     font.drawString("more", 20, 80);
+                 });
+             });
+             EXPECT_EQ(ink(image), 0);
+             EXPECT_EQ(countWarnings(first), 1) << first;
+             EXPECT_NE(first.find("not loaded"), std::string::npos) << first;
+             EXPECT_EQ(printedBy([&] { font.drawString("text", 20, 40); }), "");
+             // Another font says so for itself.
+             ofTrueTypeFont other;
+             EXPECT_EQ(countWarnings(printedBy([&] { other.drawString("text", 20, 40); })), 1);
+         }});
+    table.push_back({"DrawingAnImageNeverLoaded",
+                     "nothing drawn; one OF_WARNING line at the first draw, none at the later ones",
+                     [] {
+                         ofImage image;
+                         glwindow::Image window;
+                         const std::string first = printedBy([&] {
+                             window = drawn([&] {
+                                 image.draw(10, 10);
+                                 image.draw(10, 10, 500, 500);
+                             });
+                         });
+                         EXPECT_EQ(ink(window), 0);
+                         EXPECT_EQ(countWarnings(first), 1) << first;
+                         EXPECT_NE(first.find("not loaded"), std::string::npos) << first;
+                         EXPECT_EQ(printedBy([&] { image.draw(10, 10); }), "");
+                         ofImage other;
+                         EXPECT_EQ(countWarnings(printedBy([&] { other.draw(10, 10); })), 1);
+                     }});
+
     // ---- Text that is not UTF-8 ----
     table.push_back(utf8Row("TextLoneContinuationByte", "\x80", 1));
     table.push_back(utf8Row("TextTruncatedEuroSign", "\xE2\x82", 1));

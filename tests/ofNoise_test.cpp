@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "ofMath.h"
 #include "ofNoise.h"
@@ -167,16 +169,103 @@ TEST(OfNoise, IsTheClassicFieldOfPerlinsReferenceUntilReseeded) {
     EXPECT_EQ(ofSignedNoise(5.f, -2.f), 0.f);
 }
 
-TEST(OfNoise, TheLowerFormsAreSlicesOfTheThreeDimensionalNoise) {
-    // Each form is scaled to its own range: 1D by 2, 2D by 1, 3D by 1 / 1.03636.
+TEST(OfNoise, TheTwoDimensionalFormIsASliceOfTheThreeDimensionalNoise) {
+    // Each form is scaled to its own range: 2D by 1, 3D by 1 / 1.03636.
     Positions positions;
     for (int i = 0; i < 1000; ++i) {
         const float x = positions.next(100), y = positions.next(100);
         const double raw2 = ofSignedNoise(x, y, 0.f) * 1.03636;
-        const double raw1 = ofSignedNoise(x, 0.f, 0.f) * 1.03636;
         ASSERT_NEAR(ofSignedNoise(x, y), raw2, 1e-6);
-        ASSERT_NEAR(ofSignedNoise(x), 2 * raw1, 2e-6);
     }
+}
+
+// ---- One dimension --------------------------------------------------------------------------
+
+// The smallest and largest of ofNoise at the quarter, half and three-quarter points of the cell
+// from x0 to x0 + 1: a cell whose noise moves anywhere moves at one of these (every slope is
+// nonzero, so the quarter points lie off 0.5 whenever the half point does not).
+struct CellSpread {
+    float lo, hi;
+};
+CellSpread cellSpread(int x0) {
+    CellSpread spread{1, 0};
+    for (const float offset : {0.25f, 0.5f, 0.75f}) {
+        const float n = ofNoise(static_cast<float>(x0) + offset);
+        spread.lo = std::min(spread.lo, n);
+        spread.hi = std::max(spread.hi, n);
+    }
+    return spread;
+}
+
+TEST(OfNoise, NoCellOfOneDimensionalNoiseIsConstant) {
+    // With the three-dimensional gradients a line had slopes of -1, 0 or +1 only, and about one
+    // cell in nine (109..110 and 110..111 with the classic field) stayed at 0.5 throughout.
+    // Every slope is now at least 1, so inside each cell the noise moves by a clear amount;
+    // under a few seeds as well as the classic field.
+    for (const int seed : {-1, 1, 2, 12345}) {
+        if (seed >= 0) ofSeedNoise(static_cast<unsigned>(seed));
+        SCOPED_TRACE(seed < 0 ? "classic field" : "seed " + std::to_string(seed));
+        int flattest = 0;
+        float smallest = 1;
+        for (int cell = 0; cell < 10000; ++cell) {
+            const CellSpread spread = cellSpread(cell);
+            if (spread.hi - spread.lo < smallest) {
+                smallest = spread.hi - spread.lo;
+                flattest = cell;
+            }
+        }
+        // The least any two slopes move these three samples apart is 0.0248 (slopes -1 and
+        // 1); a constant cell gives 0.
+        EXPECT_GT(smallest, 0.02f) << "the flattest cell starts at " << flattest;
+    }
+}
+
+TEST(OfNoise, OneDimensionalNoiseTakesManyValuesAtHalfIntegers) {
+    // Midway through a cell the noise is a quarter of the difference of the slopes: with
+    // slopes from -8 to 8 that is many values, where the three-dimensional gradients gave only
+    // 0.5 or 1.0 (and 0.0).
+    std::vector<float> values;
+    for (int cell = 0; cell < 256; ++cell) values.push_back(ofNoise(cell + 0.5f));
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    EXPECT_GE(values.size(), 20u);
+}
+
+TEST(OfNoise, OneDimensionalNoiseReachesBothEndsAndNoFurther) {
+    // Over one period of the lattice, sampled finely: within 0..1 and -1..1, and close to
+    // both ends (the peak, 1, needs neighbouring slopes of 8 and -8).
+    float lo = 1, hi = 0, signedLo = 1, signedHi = -1;
+    for (int i = 0; i < 256 * 256; ++i) {
+        const float x = i / 256.0f;
+        lo = std::min(lo, ofNoise(x));
+        hi = std::max(hi, ofNoise(x));
+        signedLo = std::min(signedLo, ofSignedNoise(x));
+        signedHi = std::max(signedHi, ofSignedNoise(x));
+    }
+    EXPECT_GE(lo, 0.f);
+    EXPECT_LE(hi, 1.f);
+    EXPECT_GE(signedLo, -1.f);
+    EXPECT_LE(signedHi, 1.f);
+    EXPECT_LT(lo, 0.05f);
+    EXPECT_GT(hi, 0.95f);
+}
+
+TEST(OfSeedNoise, ASeedGivesOneDimensionalNoiseItsOwnLineEveryTime) {
+    float before[100], seeded[100];
+    for (int i = 0; i < 100; ++i) before[i] = ofNoise(i * 0.37f + 0.1f);
+    ofSeedNoise(3);
+    int differ = 0;
+    for (int i = 0; i < 100; ++i) {
+        seeded[i] = ofNoise(i * 0.37f + 0.1f);
+        differ += seeded[i] != before[i];
+    }
+    EXPECT_GT(differ, 90) << "seed 3 gives another line";
+    ofSeedNoise(4);
+    ofSeedNoise(3);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(ofNoise(i * 0.37f + 0.1f), seeded[i]);
+    // Lattice points stay at 0.5 under any seed.
+    EXPECT_EQ(ofNoise(42.f), 0.5f);
+    EXPECT_EQ(ofSignedNoise(-7.f), 0.f);
 }
 
 TEST(OfNoise, NeverDrawsFromRand) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GlCalls.h"
 #include "GlWindow.h"
 #include "ofAppRunner.h"
 #include "ofDrawingStyle.h"
@@ -437,6 +438,89 @@ TEST_F(Shapes, ConvexPolygonIsOneFanAndALargeOneStillDraws) {
     glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
     EXPECT_FLOAT_EQ(static_cast<float*>(pointer)[2], static_cast<float>(round[1].x));
     EXPECT_NEAR(window().count(kBlack), M_PI * 300 * 300, 2 * M_PI * 300 / 8);
+}
+
+// Whether the polygon was filled as one fan of its own vertices: the vertex array then holds
+// them in order (a tessellation hands GL triangles of its own).
+bool drawnAsFan(const std::vector<Point>& points) {
+    drawPolygon(points);
+    void* pointer = nullptr;
+    glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+    const float* drawn = static_cast<const float*>(pointer);
+    for (size_t i = 0; i < points.size(); ++i)
+        if (drawn[2 * i] != static_cast<float>(points[i].x) ||
+            drawn[2 * i + 1] != static_cast<float>(points[i].y))
+            return false;
+    return true;
+}
+
+TEST_F(Shapes, OnlyConvexContoursAreFilledAsAFan) {
+    // The convexity test takes a quick single-precision path for clear cases and the exact one
+    // for the rest: straight runs, repeated vertices, edges along the y axis, huge and tiny
+    // coordinates. Either way a contour is a fan exactly when it is convex.
+    std::vector<Point> round;
+    for (int i = 0; i < 100; ++i)
+        round.push_back(
+            {512 + 200 * std::cos(2 * M_PI * i / 100), 384 + 200 * std::sin(2 * M_PI * i / 100)});
+    const auto scaled = [](std::vector<Point> points, double factor) {
+        for (Point& p : points) p = {p.x * factor, p.y * factor};
+        return points;
+    };
+    const std::vector<Point> square = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        bool fan;
+    };
+    const Case cases[] = {
+        {"a 100-point circle", round, true},
+        {"the same the other way round", {round.rbegin(), round.rend()}, true},
+        {"a square, two edges along the y axis", square, true},
+        {"a square with points along its sides",
+         {{100, 100}, {200, 100}, {300, 100}, {300, 200}, {300, 300}, {100, 300}},
+         true},
+        {"a square with a repeated corner",
+         {{100, 100}, {300, 100}, {300, 100}, {300, 300}, {100, 300}},
+         true},
+        {"a square at 1e30", scaled(square, 1e30), true},
+        {"a square at 1e-30", scaled(square, 1e-30), true},
+        {"a dart", {{100, 100}, {300, 200}, {100, 300}, {150, 200}}, false},
+        {"a five-pointed star, one turn each way round twice", star(512, 384, 200), false},
+        {"a contour that doubles back", {{100, 100}, {300, 100}, {200, 100}, {200, 300}}, false},
+        {"a left turn after a vertical edge between leftward ones",
+         {{300, 100}, {200, 150}, {200, 250}, {100, 300}, {400, 400}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(drawnAsFan(c.points), c.fan);
+    }
+}
+
+TEST_F(Shapes, ConsecutiveShapesSwitchNoClientArrays) {
+    // The first shape of a frame turns the vertex array on; the ones after it find it on.
+    const glcalls::Scope scope;
+    ofRect(10, 10, 20, 20);
+    ofLine(40, 10, 60, 30);
+    ofTriangle(70, 10, 90, 10, 80, 30);
+    ofEllipse(110, 20, 20, 10);
+    ofCircle(140, 20, 10);
+    drawPolygon({{160, 10}, {180, 10}, {170, 30}});
+    ofNoFill();
+    ofRect(200, 10, 20, 20);
+    EXPECT_EQ(scope.made().clientStates, 1);
+    EXPECT_EQ(scope.made().drawArrays, 7);
+}
+
+TEST_F(Shapes, AVertexArrayTurnedOffByTheSketchIsOnAgainNextFrame) {
+    ofRect(10, 10, 20, 20);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glwindow::startFrame();  // ofSetupScreen, as at every frame's start
+    ofRect(100, 100, 30, 40);
+    EXPECT_EQ(inkOf(window(), kBlack).count, 30 * 40);
+    GLboolean on = GL_FALSE;
+    glGetBooleanv(GL_VERTEX_ARRAY, &on);
+    EXPECT_TRUE(on);
 }
 
 TEST_F(Shapes, ShapesWithFewerThanThreeVerticesFillNothing) {

@@ -14,6 +14,7 @@
 #include "GlWindow.h"
 #include "ofGraphics.h"
 #include "ofTrueTypeFont.h"
+#include "ofTrueTypeFontBatch.h"
 
 namespace {
 
@@ -93,6 +94,152 @@ INSTANTIATE_TEST_SUITE_P(Strings, FontMetrics,
                                            "caf\xC3\xA9 \xE2\x82\xAC"
                                            "5",
                                            "two\nlines", "wide line\nnarrow"));
+
+// ---- The bounding box against ink -----------------------------------------------------------
+
+struct BoxCase {
+    const char* text;
+    float x, y;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.text << " at " << c.x << ", " << c.y; }
+
+class FontBoundingBox : public FontTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(FontBoundingBox, HoldsEveryInkedPixelAndEachSideTouchesInk) {
+    const BoxCase& c = GetParam();
+    const glwindow::Image image = drawn(font, c.text, c.x, c.y);
+    const Box ink = inkBox(image);
+    ASSERT_FALSE(ink.empty());
+    const ofRectangle box = font.getStringBoundingBox(c.text, c.x, c.y);
+    // No ink outside: every inked pixel's centre lies in the box.
+    int outside = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            outside += image.at(x, y) != kWhite && !box.inside(x + 0.5f, y + 0.5f);
+    EXPECT_EQ(outside, 0);
+    // And no slack: each side within a pixel of the ink's.
+    EXPECT_NEAR(box.getLeft(), ink.left, 1.0f);
+    EXPECT_NEAR(box.getRight(), ink.right, 1.0f);
+    EXPECT_NEAR(box.getTop(), ink.top, 1.0f);
+    EXPECT_NEAR(box.getBottom(), ink.bottom, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, FontBoundingBox,
+    ::testing::Values(BoxCase{"caf\xC3\xA9", 100, 200},
+                      BoxCase{"\xC3\x85ngstr\xC3\xB6m", 100, 200},  // Angstrom: a ring above
+                      BoxCase{"gjpqy", 100, 200}, BoxCase{"\xE2\x82\xAC 12", 100, 200},
+                      BoxCase{"\xC3\x85 gjpqy \xE2\x82\xAC \xC3\xA9", 37.3f, 100.6f},
+                      BoxCase{"Tj\nwide second line\n\xC3\x85", 120.5f, 150.25f},
+                      BoxCase{"   x", 10, 300}, BoxCase{"AVATAR", 0.75f, 40}));
+
+TEST_F(FontTest, TextWithoutInkHasTheEmptyBoxAtItsPosition) {
+    for (const char* text : {"", "   ", "\n\n", "\t"})
+        EXPECT_EQ(font.getStringBoundingBox(text, 12, 34), ofRectangle(12, 34, 0, 0)) << text;
+    const ofTrueTypeFont none;
+    EXPECT_EQ(none.getStringBoundingBox("text", 5, 6), ofRectangle(5, 6, 0, 0));
+    EXPECT_EQ(none.getAscent(), 0.0f);
+    EXPECT_EQ(none.getDescent(), 0.0f);
+}
+
+TEST_F(FontTest, AscentIsAboveTheBaselineAndDescentBelowIt) {
+    EXPECT_GT(font.getAscent(), 0.0f);
+    EXPECT_LT(font.getDescent(), 0.0f);
+    // DejaVu Sans: 0.928 and -0.236 em; together its line height.
+    EXPECT_NEAR(font.getAscent(), 0.928 * 32, 1.0);
+    EXPECT_NEAR(font.getDescent(), -0.236 * 32, 1.0);
+    EXPECT_NEAR(font.getAscent() - font.getDescent(), font.getLineHeight(), 1.0);
+    // Capitals and descenders drawn at baseline 200 lie between the two lines.
+    const Box ink = inkBox(drawn(font, "Hgjpqy", 100, 200));
+    EXPECT_GE(ink.top, 200 - font.getAscent() - 1);
+    EXPECT_LE(ink.bottom, 200 - font.getDescent() + 1);
+    EXPECT_GT(ink.bottom, 200 + 0.5f * -font.getDescent()) << "descenders reach well below";
+}
+
+// ---- Fonts by name --------------------------------------------------------------------------
+
+const char kDejaVuDir[] = "/usr/share/fonts/truetype/dejavu/";
+
+struct NameCase {
+    const char* name;
+    const char* file;  // the file fontconfig must find, in kDejaVuDir; null for a generic name
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class FontByName : public FontTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(FontByName, LoadsTheInstalledFontItNames) {
+    const NameCase& c = GetParam();
+    ofTrueTypeFont named;
+    ASSERT_TRUE(named.loadFont(c.name, 24));
+    const glwindow::Image image = drawn(named, "Named 123");
+    EXPECT_FALSE(inkBox(image).empty());
+    if (!c.file) return;
+    // The same pixels as the file loaded by its path.
+    ofTrueTypeFont byFile;
+    ASSERT_TRUE(byFile.loadFont(std::string(kDejaVuDir) + c.file, 24));
+    EXPECT_EQ(image.rgb, drawn(byFile, "Named 123").rgb);
+}
+
+// The fonts fonts-dejavu-core installs, by family and style, in any case and spacing; and the
+// generic families, which any installed font satisfies.
+INSTANTIATE_TEST_SUITE_P(Names, FontByName,
+                         ::testing::Values(NameCase{"DejaVu Sans", "DejaVuSans.ttf"},
+                                           NameCase{"dejavu sans", "DejaVuSans.ttf"},
+                                           NameCase{"DejaVuSans", "DejaVuSans.ttf"},
+                                           NameCase{"DejaVu Sans:bold", "DejaVuSans-Bold.ttf"},
+                                           NameCase{"DejaVu Sans Mono", "DejaVuSansMono.ttf"},
+                                           NameCase{"DejaVu Serif:bold", "DejaVuSerif-Bold.ttf"},
+                                           NameCase{"sans-serif", nullptr},
+                                           NameCase{"serif", nullptr},
+                                           NameCase{"monospace", nullptr}));
+
+TEST_F(FontTest, ABoldNameDrawsHeavierThanThePlainOne) {
+    ofTrueTypeFont plain, bold;
+    ASSERT_TRUE(plain.loadFont("DejaVu Sans", 32));
+    ASSERT_TRUE(bold.loadFont("DejaVu Sans:bold", 32));
+    const int plainInk = drawn(plain, "Heavy").count(0x000000);
+    EXPECT_GT(drawn(bold, "Heavy").count(0x000000), plainInk * 5 / 4);
+}
+
+// ---- Long strings ---------------------------------------------------------------------------
+
+TEST_F(FontTest, ALongStringDrawsTheSamePixelsAsItsLines) {
+    // 40 lines of 90 inked glyphs: 3600 quads, drawn in batches of OF_TTF_BATCH_GLYPHS.
+    ofTrueTypeFont small;
+    ASSERT_TRUE(small.loadFont(kDejaVu, 10));
+    std::vector<std::string> lines;
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        std::string line;
+        for (int j = 0; j < 90; ++j) line += static_cast<char>('!' + (i * 7 + j * 13) % 94);
+        lines.push_back(line);
+        text += line + "\n";
+    }
+    glcalls::Scope scope;
+    const glwindow::Image whole = drawn(small, text, 20, 30);
+    EXPECT_EQ(scope.made().drawArrays, (3600 + OF_TTF_BATCH_GLYPHS - 1) / OF_TTF_BATCH_GLYPHS);
+    clearFrame();
+    for (size_t i = 0; i < lines.size(); ++i)
+        small.drawString(lines[i], 20, 30 + static_cast<float>(i) * small.getLineHeight());
+    const glwindow::Image pieces = glwindow::readWindow();
+    EXPECT_GT(inkBox(whole).height(), 400);
+    EXPECT_EQ(whole.rgb, pieces.rgb);
+}
+
+TEST_F(FontTest, WhatTheFontsKeepForDrawingStaysOneBatchAfterAHugeString) {
+    const std::string huge(200000, 'W');
+    font.drawString(huge, 0, 100);
+    EXPECT_EQ(ofTrueTypeBatchCapacity(), static_cast<size_t>(OF_TTF_BATCH_GLYPHS));
+    font.drawString("short", 0, 100);
+    EXPECT_EQ(ofTrueTypeBatchCapacity(), static_cast<size_t>(OF_TTF_BATCH_GLYPHS));
+    // And a string that fills a batch exactly draws in one call.
+    glcalls::Scope scope;
+    font.drawString(std::string(OF_TTF_BATCH_GLYPHS, 'x'), 0, 100);
+    EXPECT_EQ(scope.made().drawArrays, 1);
+}
 
 TEST_F(FontTest, CapitalsStandOnTheSameRowAsTheBitmapFonts) {
     clearFrame();

@@ -43,11 +43,12 @@ constexpr Lattice doubled(const unsigned char (&source)[256]) {
 Lattice lattice = doubled(classicPermutation);
 
 // The largest magnitude each form's raw noise can take: its scale maps that to 1. Along one
-// axis the noise peaks at 0.5 (midway between two lattice points whose gradients face each
-// other); in a plane at 1 (a cell's centre). In space the peak, 1.0363538..., lies off the
-// centre; it was found by maximising, over the unit cell, the sum of each corner's weight times
-// its best gradient's contribution. The divisor is rounded up so no rounding pushes past 1.
-constexpr double scale1 = 2.0;
+// axis the slopes reach 8, and the noise peaks at 4 midway between two lattice points whose
+// slopes of 8 face each other (0.5 * 8 from each side). In a plane at 1 (a cell's centre). In
+// space the peak, 1.0363538..., lies off the centre; it was found by maximising, over the unit
+// cell, the sum of each corner's weight times its best gradient's contribution. The divisor is
+// rounded up so no rounding pushes past 1.
+constexpr double scale1 = 0.25;
 constexpr double scale2 = 1.0;
 constexpr double scale3 = 1.0 / 1.03636;
 
@@ -68,6 +69,24 @@ inline double grad(int hash, double x, double y, double z) {
     const double u = h < 8 ? x : y;
     const double v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
     return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
+}
+
+// The slope of one-dimensional noise at a lattice point, from its hash: 1 to 8, negative when
+// bit 3 is set. The three-dimensional gradients give a line only -1, 0 or +1, so one cell in
+// nine would have both ends flat and be constant; here every lattice point has a slope, none 0.
+inline double slope(int hash) {
+    const double magnitude = 1 + (hash & 7);
+    return (hash & 8) != 0 ? -magnitude : magnitude;
+}
+
+// Raw one-dimensional noise at x, below largeCoordinate in magnitude: each end of the cell
+// contributes its slope times the offset from it, blended by the fade.
+double lineNoise(double x) {
+    const double fx = std::floor(x);
+    const int X = static_cast<int>(fx) & 255;
+    x -= fx;
+    const unsigned char* p = lattice.p;
+    return lerp(fade(x), slope(p[X]) * x, slope(p[X + 1]) * (x - 1));
 }
 
 // Raw noise at a point whose coordinates are all below largeCoordinate in magnitude.
@@ -109,6 +128,13 @@ inline float unsignedNoise(double x, double y, double z, double scale) {
     return static_cast<float>(signedNoise(x, y, z, scale) * 0.5 + 0.5);
 }
 
+// Signed one-dimensional noise scaled to -1..1, with the same treatment of huge and non-finite
+// coordinates as the other forms.
+inline double signedLineNoise(double x) {
+    if (std::fabs(x) < largeCoordinate) return lineNoise(x) * scale1;
+    return std::isfinite(x) ? lineNoise(std::fmod(x, 256.0)) * scale1 : 0.0;
+}
+
 // SplitMix64: a tiny, well-mixed generator of its own, so that seeding the noise neither
 // reads nor disturbs rand()'s sequence.
 uint64_t nextMixed(uint64_t& state) {
@@ -122,11 +148,11 @@ uint64_t nextMixed(uint64_t& state) {
 
 // ---- Noise ----------------------------------------------------------------------------------
 
-float ofNoise(float x) { return unsignedNoise(x, 0.0, 0.0, scale1); }
+float ofNoise(float x) { return static_cast<float>(signedLineNoise(x) * 0.5 + 0.5); }
 float ofNoise(float x, float y) { return unsignedNoise(x, y, 0.0, scale2); }
 float ofNoise(float x, float y, float z) { return unsignedNoise(x, y, z, scale3); }
 
-float ofSignedNoise(float x) { return static_cast<float>(signedNoise(x, 0.0, 0.0, scale1)); }
+float ofSignedNoise(float x) { return static_cast<float>(signedLineNoise(x)); }
 float ofSignedNoise(float x, float y) { return static_cast<float>(signedNoise(x, y, 0.0, scale2)); }
 float ofSignedNoise(float x, float y, float z) {
     return static_cast<float>(signedNoise(x, y, z, scale3));

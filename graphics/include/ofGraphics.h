@@ -83,7 +83,13 @@ void ofBackground(int r, int g, int b);
 void ofBackground(const ofColor& color);
 
 // Automatic clearing: true (the default) clears the window before every frame's draw; false
-// keeps what earlier frames drew.
+// keeps what earlier frames drew, with one exception: in the three frames after the window's
+// initialisation or a resize, the frame loop clears the window again after the sketch's draw,
+// so those frames show the background alone (what was drawn for new buffers, or for the old
+// size, is not worth keeping); the first three frames are cleared before drawing too. A sketch
+// that accumulates its drawing therefore starts it from the fourth frame, ofGetFrameNum() >= 3
+// in draw (the count starts at 0), and again three frames after a resize: what it draws in
+// the frames before is cleared away.
 void ofSetBackgroundAuto(bool automatic);
 bool ofbClearBg();
 

@@ -11,6 +11,12 @@
 // width or height draws the shape mirrored about its corner (about its centre for ellipses and
 // centred rectangles). Nothing is allocated per call: polygons keep their storage, which grows
 // only when a shape has more vertices than any shape before it. Call on the GL thread.
+//
+// Shapes draw from GL's vertex array (GL_VERTEX_ARRAY), which the first shape after each
+// ofSetupScreen (every frame's start) turns on and the shapes after it take as on, so that
+// consecutive shapes switch no client state. Nothing in the runtime turns it off; a sketch that
+// does so with its own GL calls turns it on again before drawing more shapes in that frame (the
+// next frame finds it on again by itself).
 #pragma once
 
 // ---- Modes ----------------------------------------------------------------------------------

@@ -2,25 +2,29 @@
 //
 // A sketch loads a font once (usually in setup) and draws strings with it every frame. Text is
 // UTF-8. Each glyph is rendered once by FreeType into the font's glyph atlas, one alpha texture
-// (ofTexture.h); a string is then one textured draw call of one quad a glyph, in the current
-// colour, under the current transforms. Loading fills the atlas with printable ASCII (U+0020..U+007E); any other
-// character is rendered into the atlas the first time a string uses it, so only the first use
+// (ofTexture.h); a string is then one textured draw call of one quad a glyph (a string of more
+// than OF_TTF_BATCH_GLYPHS inked glyphs, one call for each such batch), in the current colour,
+// under the current transforms. Loading fills the atlas with printable ASCII (U+0020..U+007E); any
+// other character is rendered into the atlas the first time a string uses it, so only the first use
 // of a new character allocates or uploads anything.
 //
 // Positions are in current modelview units, which after ofSetupScreen are window pixels, y
 // down. As with ofDrawBitmapString, (x, y) is the left end of the first line's baseline:
-// capitals stand on the pixel row just above y. The runtime ships no font and names no font
-// path: the sketch gives the file (on Debian, fonts-dejavu-core installs
-// /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; `fc-match -f '%{file}' 'DejaVu Sans'` finds
-// it elsewhere).
+// capitals stand on the pixel row just above y. The runtime ships no font: the sketch names an
+// installed one ("DejaVu Sans", "serif", "DejaVu Sans Mono:bold"), found through fontconfig, or
+// gives a font file (on Debian, fonts-dejavu-core installs
+// /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf).
 //
 // Loading may happen before a GL context exists; drawing needs the context's thread. A font that
-// is not loaded (never, or after a failed load) measures 0 and draws nothing.
+// is not loaded (never, or after a failed load) measures 0 and draws nothing; its first
+// drawString says so in one OF_WARNING line.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "ofRectangle.h"
 
 // Smallest and largest pixel sizes loadFont accepts.
 constexpr int OF_TTF_MIN_SIZE = 1;
@@ -30,6 +34,11 @@ constexpr int OF_TTF_MAX_SIZE = 512;
 // draw nothing but still advance (one OF_WARNING says so); at 512 pixels it holds some 180
 // glyphs, at 32 pixels thousands.
 constexpr int OF_TTF_MAX_ATLAS_SIDE = 8192;
+
+// The most glyph quads one draw call of drawString carries. A longer string is drawn in
+// batches of this many, one after the other, so that the storage the fonts keep for drawing
+// never grows past one batch (64 bytes a glyph: 64 KiB), however long a string was drawn.
+constexpr int OF_TTF_BATCH_GLYPHS = 1024;
 
 class ofTrueTypeFont {
 public:
@@ -43,13 +52,25 @@ public:
 
     // ---- Loading ----------------------------------------------------------------------------
 
-    // Loads the font file at path with an em of size pixels (OF_TTF_MIN_SIZE..OF_TTF_MAX_SIZE),
-    // hinted, its glyphs antialiased (256 levels of coverage) or, with antialiased false, in
-    // one bit (crisp, unblended edges). Whatever the font held before is released first. On any
-    // failure (no such file, a directory, a file FreeType cannot read as a font, a font without
-    // a Unicode character map, a size out of range) it logs one OF_ERROR line naming the file
-    // and the reason, returns false and leaves the font not loaded.
-    bool loadFont(const std::string& path, int size, bool antialiased = true);
+    // Loads a font with an em of size pixels (OF_TTF_MIN_SIZE..OF_TTF_MAX_SIZE), hinted, its
+    // glyphs antialiased (256 levels of coverage) or, with antialiased false, in one bit (crisp,
+    // unblended edges). Whatever the font held before is released first.
+    //
+    // fontName is a font file's path, or the name of an installed font. It is taken as a name
+    // when it holds no '/', does not end in a font file's extension (.ttf, .otf, .ttc, .pfa,
+    // .pfb, .woff, .woff2) and is not an existing file: a family, optionally with styles after
+    // a colon, as fontconfig reads them ("DejaVu Sans", "DejaVu Sans:bold",
+    // "DejaVu Serif:bold:italic"). The generic families "sans-serif", "serif" and "monospace"
+    // (and fontconfig's "sans" and "mono") load whatever font fontconfig picks for them. Any
+    // other family must be installed: fontconfig always offers its nearest font, and one of
+    // another family is refused rather than drawn in place of the one asked for. A style the
+    // family lacks gives its nearest style.
+    //
+    // On any failure (no such file, a directory, a file FreeType cannot read as a font, a font
+    // without a Unicode character map, a size out of range, no installed font of the family
+    // named) it logs one OF_ERROR line naming the file or name and the reason, returns false
+    // and leaves the font not loaded.
+    bool loadFont(const std::string& fontName, int size, bool antialiased = true);
 
     // Whether a font is loaded.
     bool isLoaded() const;
@@ -64,6 +85,15 @@ public:
     // Distance from one baseline to the next, in pixels: what a line feed moves down.
     float getLineHeight() const;
 
+    // The font's ascender and descender at its size, in pixels, as the font states them: the
+    // ascent is the height of its tallest letters above the baseline (positive), the descent
+    // the depth of its descenders below it, given as a negative number, the font's own sign.
+    // With y down, a line drawn at baseline y spans rows y - getAscent() to y - getDescent().
+    // Accented capitals and some symbols may reach past them; getStringBoundingBox measures
+    // the ink. 0 when not loaded.
+    float getAscent() const;
+    float getDescent() const;
+
     // Width of the text as drawn: from the leftmost of the start x and any ink to the rightmost
     // of any line's end (its last advance) and any ink.
     float stringWidth(std::string_view text) const;
@@ -72,10 +102,18 @@ public:
     // over all lines. 0 for text with no ink (empty, spaces, line feeds).
     float stringHeight(std::string_view text) const;
 
+    // The box of the ink drawString(text, x, y) draws, in the same units: the union of the
+    // glyphs' quads, so every pixel the text inks has its centre inside the box, and each side
+    // of the box lies within a pixel of the ink (a glyph's faintest edge may blend to nothing).
+    // Text without ink (empty, spaces, line feeds, a font not loaded) gives the empty
+    // rectangle at (x, y).
+    ofRectangle getStringBoundingBox(std::string_view text, float x, float y) const;
+
     // ---- Drawing ----------------------------------------------------------------------------
 
     // Draws text with the left end of its first baseline at (x, y), in the current colour
-    // (its alpha too) and under the current transforms, as one textured draw call. A line feed
+    // (its alpha too) and under the current transforms, as one textured draw call for each
+    // OF_TTF_BATCH_GLYPHS inked glyphs (one for most text). A line feed
     // starts the next line at x, getLineHeight() lower. Pairs of letters are kerned where the
     // font's kerning table says so. Other control characters (U+0000..U+001F, U+007F) draw
     // nothing and do not advance. A character the font lacks draws its missing-glyph box. A
@@ -86,7 +124,9 @@ public:
     // again afterwards, the blend function left at that pair (it acts only once a sketch turns
     // blending on, and a sketch that does sets its own); with blending on, the sketch's blend
     // function is used as it stands. Everything else of the GL state is left as it was found.
-    // Text whose glyphs are all in the atlas allocates nothing.
+    // Text whose glyphs are all in the atlas allocates nothing. A font that is not loaded draws
+    // nothing, and its first call says so in one OF_WARNING line (once for the object, not
+    // every frame).
     void drawString(std::string_view text, float x, float y) const;
 
     // The GL texture of the glyph atlas (0 before the first draw or when not loaded), and its
@@ -98,4 +138,5 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;
+    mutable bool reportedNotLoaded = false;  // the one OF_WARNING for drawing unloaded was made
 };

@@ -155,7 +155,9 @@ public:
     // Draws the image at its own size, or stretched to w x h (negative sizes mirror it), with
     // its top-left corner at (x, y) in current modelview units, or its centre there under
     // ofSetRectMode(OF_RECTMODE_CENTER), as rectangles are: as a textured quad, in the current
-    // colour and blending, under the current transforms. An empty image draws nothing.
+    // colour and blending, under the current transforms. An empty image (never loaded, or
+    // after a failed load) draws nothing, and its first draw says so in one OF_WARNING line
+    // (once for the object, not every frame).
     // Uploads the texture first when it has none or update() was called; otherwise allocates
     // nothing and makes only the quad's GL calls. Leaves the GL state as it found it.
     void draw(float x, float y) const;
@@ -176,5 +178,6 @@ private:
     // The texture is a cache of the pixels: drawing a const image still fills it. Left without
     // storage when the pixels are beyond GL's largest texture, so the image draws nothing.
     mutable ofTexture texture;
-    mutable bool bTextureStale = true;  // the pixels changed since the last upload
+    mutable bool bTextureStale = true;        // the pixels changed since the last upload
+    mutable bool bReportedEmptyDraw = false;  // the one OF_WARNING for drawing it empty was made
 };

@@ -21,6 +21,7 @@
 #include "ofMath.h"
 #include "ofNoise.h"
 #include "ofPixels.h"
+#include "ofRectangle.h"
 #include "ofSaveScreen.h"
 #include "ofShapes.h"
 #include "ofTexture.h"

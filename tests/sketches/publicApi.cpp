@@ -57,6 +57,11 @@ void checkWithoutWindow() {
     check(OF_KEY_LEFT == (OF_SPECIAL_KEY_BASE | 100), "OF_KEY_LEFT");
     ofPoint p(3.0f, 4.0f);
     check(p.length() == 5.0f && (p + ofPoint(1.0f, 1.0f)) == ofPoint(4.0f, 5.0f), "ofPoint");
+    // ofRectangle.h
+    const ofRectangle box(10.0f, 20.0f, 30.0f, 40.0f);
+    check(box.inside(25.0f, 40.0f) && box.getCenter() == ofPoint(25.0f, 40.0f) &&
+              box.intersects(ofRectangle(35.0f, 55.0f, 10.0f, 10.0f)),
+          "ofRectangle");
     // ofMath.h
     check(ofMap(5.0f, 0.0f, 10.0f, 0.0f, 100.0f) == 50.0f, "ofMap");
     check(ofClamp(7.0f, 0.0f, 1.0f) == 1.0f, "ofClamp");
@@ -120,6 +125,9 @@ public:
         if (!fontPath.empty()) {
             check(font.loadFont(fontPath, 14), "ofTrueTypeFont::loadFont");
             check(font.stringWidth("Public") > 0.0f, "ofTrueTypeFont::stringWidth");
+            check(font.getAscent() > 0.0f && font.getDescent() < 0.0f &&
+                      font.getStringBoundingBox("Public", 0.0f, 20.0f).width > 0.0f,
+                  "ofTrueTypeFont metrics");
         } else {
             check(!font.isLoaded() && font.stringWidth("Public") == 0.0f, "ofTrueTypeFont");
         }

@@ -13,7 +13,8 @@ const Counts& counts() { return nCalls; }
 Counts Scope::made() const {
     const Counts& now = counts();
     return {now.texImage - start_.texImage, now.texSubImage - start_.texSubImage,
-            now.drawArrays - start_.drawArrays, now.bitmaps - start_.bitmaps};
+            now.drawArrays - start_.drawArrays, now.bitmaps - start_.bitmaps,
+            now.clientStates - start_.clientStates};
 }
 
 }  // namespace glcalls
@@ -25,6 +26,8 @@ void __real_glTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenu
                             const void*);
 void __real_glDrawArrays(GLenum, GLint, GLsizei);
 void __real_glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*);
+void __real_glEnableClientState(GLenum);
+void __real_glDisableClientState(GLenum);
 
 void __wrap_glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei width, GLsizei height,
                          GLint border, GLenum format, GLenum type, const void* pixels) {
@@ -44,5 +47,13 @@ void __wrap_glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig
                      GLfloat ymove, const GLubyte* bitmap) {
     ++nCalls.bitmaps;
     __real_glBitmap(width, height, xorig, yorig, xmove, ymove, bitmap);
+}
+void __wrap_glEnableClientState(GLenum array) {
+    ++nCalls.clientStates;
+    __real_glEnableClientState(array);
+}
+void __wrap_glDisableClientState(GLenum array) {
+    ++nCalls.clientStates;
+    __real_glDisableClientState(array);
 }
 }

@@ -1,15 +1,16 @@
-// GlCalls: counts the runtime's texture uploads and draw calls. Test binaries built with
-// GL_CALLS link with --wrap for the functions below, so each call the runtime makes is counted
-// and then made for real.
+// GlCalls: counts the runtime's texture uploads, draw calls and client-array switches. Test
+// binaries built with GL_CALLS link with --wrap for the functions below, so each call the runtime
+// makes is counted and then made for real.
 #pragma once
 
 namespace glcalls {
 
 struct Counts {
-    int texImage = 0;     // glTexImage2D: new texture storage, all pixels sent
-    int texSubImage = 0;  // glTexSubImage2D: pixels sent into existing storage
-    int drawArrays = 0;   // glDrawArrays
-    int bitmaps = 0;      // glBitmap
+    int texImage = 0;      // glTexImage2D: new texture storage, all pixels sent
+    int texSubImage = 0;   // glTexSubImage2D: pixels sent into existing storage
+    int drawArrays = 0;    // glDrawArrays
+    int bitmaps = 0;       // glBitmap
+    int clientStates = 0;  // glEnableClientState and glDisableClientState
 };
 
 // The calls made since the process started.

@@ -10,10 +10,15 @@
 #pragma once
 
 // Noise in 0..1 at x, at (x, y) or at (x, y, z). Continuous, with continuous first and second
-// derivatives. The one- and two-dimensional forms are the three-dimensional noise at y = z = 0
-// and z = 0; each form is scaled so that its own range is 0..1 (one-dimensional noise reaches
-// both ends, the others come close). A NaN or infinite coordinate gives 0.5; coordinates of
-// any finite size are accepted (the lattice repeats, so a huge coordinate is taken modulo 256).
+// derivatives. The two-dimensional form is the three-dimensional noise at z = 0. The
+// one-dimensional form has gradients of its own: each lattice point gets a slope from the
+// permutation, one of -8..-1 and 1..8 (magnitude 1 + (hash & 7), negative when hash & 8), so
+// every cell rises or falls somewhere and none is flat from end to end, as a slice of the
+// three-dimensional noise would be wherever both its ends had a gradient of no x component.
+// Each form is scaled so that its own range is 0..1 (one-dimensional noise reaches both ends,
+// midway between two lattice points whose slopes of 8 face each other; the others come
+// close). A NaN or infinite coordinate gives 0.5; coordinates of any finite size are accepted
+// (the lattice repeats, so a huge coordinate is taken modulo 256).
 float ofNoise(float x);
 float ofNoise(float x, float y);
 float ofNoise(float x, float y, float z);
