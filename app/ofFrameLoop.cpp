@@ -258,9 +258,9 @@ void ofFrameLoop::setSize(int width, int height) {
     ofSetSurfaceSize(width, height);
 }
 
-int ofFrameLoop::width() { return windowW; }
+int ofFrameLoop::windowWidth() { return windowW; }
 
-int ofFrameLoop::height() { return windowH; }
+int ofFrameLoop::windowHeight() { return windowH; }
 
 namespace {
 

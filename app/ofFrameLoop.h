@@ -105,8 +105,8 @@ public:
     // (ofSurface.h) for the pixel projection and screen grabs. A new window keeps the size until
     // it sets its own.
     static void setSize(int width, int height);
-    static int width();
-    static int height();
+    static int windowWidth();
+    static int windowHeight();
 
     // One piece of input in the sketch's terms (ofInput.h), from any source, after the window
     // has stored what it keeps of it. By kind:

@@ -13,8 +13,8 @@ double ofAppLoopWindow::getLastFrameTime() { return ofFrameLoop::lastFrameTime()
 void ofAppLoopWindow::setFrameRate(float targetRate) { ofFrameLoop::setFrameRate(targetRate); }
 
 ofPoint ofAppLoopWindow::getWindowSize() {
-    return ofPoint(static_cast<float>(ofFrameLoop::width()),
-                   static_cast<float>(ofFrameLoop::height()), 0.0f);
+    return ofPoint(static_cast<float>(ofFrameLoop::windowWidth()),
+                   static_cast<float>(ofFrameLoop::windowHeight()), 0.0f);
 }
 
 void ofAppLoopWindow::enableSetupScreen() { ofFrameLoop::setSetupScreen(true); }
