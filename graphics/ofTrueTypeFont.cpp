@@ -58,6 +58,17 @@ struct Glyph {
     int atlasY = 0;
 };
 
+// Where a glyph's ink box lands for a string drawn at (x, y): left, top, right, bottom.
+struct InkBox {
+    float x0, y0, x1, y1;
+};
+
+InkBox inkBox(const Glyph& glyph, float x, float y, float penX, float baseline) {
+    const float x0 = x + penX + static_cast<float>(glyph.left);
+    const float y0 = y + baseline - static_cast<float>(glyph.top);
+    return {x0, y0, x0 + static_cast<float>(glyph.width), y0 + static_cast<float>(glyph.height)};
+}
+
 bool isControl(char32_t code) { return code < 0x20 || code == 0x7F; }
 
 int nextPowerOfTwo(int value) {
@@ -431,10 +442,7 @@ ofRectangle ofTrueTypeFont::getStringBoundingBox(std::string_view text, float x,
         [&](const Glyph& glyph, float penX, float baseline) {
             if (glyph.width == 0) return;
             // The quad's corners exactly as drawString computes them.
-            const float x0 = x + penX + static_cast<float>(glyph.left);
-            const float y0 = y + baseline - static_cast<float>(glyph.top);
-            const float x1 = x0 + static_cast<float>(glyph.width);
-            const float y1 = y0 + static_cast<float>(glyph.height);
+            const auto [x0, y0, x1, y1] = inkBox(glyph, x, y, penX, baseline);
             left = inked ? std::min(left, x0) : x0;
             top = inked ? std::min(top, y0) : y0;
             right = inked ? std::max(right, x1) : x1;
@@ -497,10 +505,7 @@ void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
         text,
         [&](const Glyph& glyph, float penX, float baseline) {
             if (glyph.width == 0) return;
-            const float x0 = x + penX + static_cast<float>(glyph.left);
-            const float y0 = y + baseline - static_cast<float>(glyph.top);
-            const float x1 = x0 + static_cast<float>(glyph.width);
-            const float y1 = y0 + static_cast<float>(glyph.height);
+            const auto [x0, y0, x1, y1] = inkBox(glyph, x, y, penX, baseline);
             // Texel positions now; scaled to 0..1 when the batch is drawn.
             const float s0 = static_cast<float>(glyph.atlasX);
             const float t0 = static_cast<float>(glyph.atlasY);
