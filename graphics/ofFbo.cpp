@@ -6,6 +6,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "ofFboStack.h"
 #include "ofGraphics.h"
@@ -302,12 +303,13 @@ void ofFbo::end() {
         popFramebuffer(framebuffer, resolved, width, height);
         return;
     }
-    if (!fbos.bWarnedNesting)
+    // Said once for each framebuffer: a misplaced end() in draw would say it every frame.
+    if (!bWarnedEnd)
         ofLog(OF_WARNING, stackIndexOf(this) >= 0
                               ? "ofFbo: end() of a framebuffer that is not the current one is "
                                 "ignored: end the one begun last first"
                               : "ofFbo: end() without begin() is ignored");
-    fbos.bWarnedNesting = fbos.depth > 0;
+    bWarnedEnd = true;
 }
 
 bool ofFbo::isCurrent() const { return fbos.depth > 0 && fbos.begun[fbos.depth - 1].fbo == this; }
@@ -319,7 +321,8 @@ void ofFbo::draw(float x, float y) const {
 }
 
 void ofFbo::draw(float x, float y, float w, float h) const {
-    if (!framebuffer) return;
+    // A non-finite corner would leave the quad's vertices undefined: nothing is drawn.
+    if (!framebuffer || !std::isfinite(x + y + w + h)) return;
     if (currentStyle.rectMode == OF_RECTMODE_CENTER) {
         x -= w / 2.0f;
         y -= h / 2.0f;

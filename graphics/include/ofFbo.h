@@ -14,7 +14,7 @@
 // shows it the right way up, getTexture().draw() upside down; a shader sampling it sees t = 0
 // at the bottom.
 //
-// Misuse is harmless and said once: begin() without storage, beyond the nesting depth or on a
+// Misuse is harmless and said once (for each framebuffer, or each nesting): begin() without storage, beyond the nesting depth or on a
 // framebuffer already begun is ignored (its end() too); end() of a framebuffer that is not the
 // current one, or without begin, is ignored; begin() without end() by the end of the sketch's
 // draw is ended by the frame loop. Destroying a framebuffer that is begun ends it (and those
@@ -72,7 +72,8 @@ public:
 
     // The content over the rectangle of its own size, or stretched to w x h, whose top-left
     // corner is (x, y) (its centre under OF_RECTMODE_CENTER), as an image is drawn: one textured
-    // quad through ofTexture, in the current colour and blending. Without storage: nothing.
+    // quad through ofTexture, in the current colour and blending. Without storage, or with a NaN or
+    // infinite argument: nothing.
     void draw(float x, float y) const;
     void draw(float x, float y, float w, float h) const;
 
@@ -103,4 +104,5 @@ private:
     int ignoredBegins = 0;
     unsigned int ignoredEpoch = 0;
     bool bWarnedUnallocated = false;
+    bool bWarnedEnd = false;  // a misplaced end() was said
 };
