@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "ofUtils.h"
@@ -180,6 +181,7 @@ bool ofShader::linkProgram() {
     if (program) glDeleteProgram(program);
     program = linked;
     uniforms.clear();
+    nextUniform = 0;
     return true;
 }
 
@@ -256,78 +258,89 @@ void ofShader::end() {
 
 // ---- Uniforms -------------------------------------------------------------------------------
 
-int ofShader::location(const std::string& name) const {
+int ofShader::location(std::string_view name) const {
     if (!program) return -1;
-    const auto found = uniforms.find(name);
-    if (found != uniforms.end()) return found->second.location;
-    const int where = glGetUniformLocation(program, name.c_str());
+    const size_t count = uniforms.size();
+    size_t at = nextUniform < count ? nextUniform : 0;
+    for (size_t tried = 0; tried < count; ++tried) {
+        const Uniform& uniform = uniforms[at];
+        if (++at == count) at = 0;
+        if (uniform.name.size() == name.size() &&
+            std::char_traits<char>::compare(uniform.name.data(), name.data(), name.size()) == 0) {
+            nextUniform = at;
+            return uniform.location;
+        }
+    }
+    const std::string terminated(name);
+    const int where = glGetUniformLocation(program, terminated.c_str());
     if (where < 0) {
-        std::string shown = name.substr(0, 64);
+        std::string shown = terminated.substr(0, 64);
         for (char& c : shown)
             if (c < 32 || c > 126) c = '?';
         ofLog(OF_WARNING, "ofShader: the program has no uniform \"%s\"; setting it does nothing",
               shown.c_str());
     }
-    uniforms.emplace(name, Uniform{where});
+    uniforms.push_back(Uniform{terminated, where});
+    nextUniform = 0;
     return where;
 }
 
-void ofShader::setUniform1i(const std::string& name, int v) const {
+void ofShader::setUniform1i(std::string_view name, int v) const {
     const int at = location(name);
     if (at >= 0) glProgramUniform1i(program, at, v);
 }
 
-void ofShader::setUniform1f(const std::string& name, float v) const {
+void ofShader::setUniform1f(std::string_view name, float v) const {
     const int at = location(name);
     if (at >= 0) glProgramUniform1f(program, at, v);
 }
 
-void ofShader::setUniform2f(const std::string& name, float x, float y) const {
+void ofShader::setUniform2f(std::string_view name, float x, float y) const {
     const int at = location(name);
     if (at >= 0) glProgramUniform2f(program, at, x, y);
 }
 
-void ofShader::setUniform3f(const std::string& name, float x, float y, float z) const {
+void ofShader::setUniform3f(std::string_view name, float x, float y, float z) const {
     const int at = location(name);
     if (at >= 0) glProgramUniform3f(program, at, x, y, z);
 }
 
-void ofShader::setUniform4f(const std::string& name, float x, float y, float z, float w) const {
+void ofShader::setUniform4f(std::string_view name, float x, float y, float z, float w) const {
     const int at = location(name);
     if (at >= 0) glProgramUniform4f(program, at, x, y, z, w);
 }
 
-void ofShader::setUniform1iv(const std::string& name, const int* values, int count) const {
+void ofShader::setUniform1iv(std::string_view name, const int* values, int count) const {
     const int at = location(name);
     if (at >= 0 && values && count > 0) glProgramUniform1iv(program, at, count, values);
 }
 
-void ofShader::setUniform1fv(const std::string& name, const float* values, int count) const {
+void ofShader::setUniform1fv(std::string_view name, const float* values, int count) const {
     const int at = location(name);
     if (at >= 0 && values && count > 0) glProgramUniform1fv(program, at, count, values);
 }
 
-void ofShader::setUniform2fv(const std::string& name, const float* values, int count) const {
+void ofShader::setUniform2fv(std::string_view name, const float* values, int count) const {
     const int at = location(name);
     if (at >= 0 && values && count > 0) glProgramUniform2fv(program, at, count, values);
 }
 
-void ofShader::setUniform3fv(const std::string& name, const float* values, int count) const {
+void ofShader::setUniform3fv(std::string_view name, const float* values, int count) const {
     const int at = location(name);
     if (at >= 0 && values && count > 0) glProgramUniform3fv(program, at, count, values);
 }
 
-void ofShader::setUniform4fv(const std::string& name, const float* values, int count) const {
+void ofShader::setUniform4fv(std::string_view name, const float* values, int count) const {
     const int at = location(name);
     if (at >= 0 && values && count > 0) glProgramUniform4fv(program, at, count, values);
 }
 
-void ofShader::setUniformMatrix4f(const std::string& name, const float* matrix) const {
+void ofShader::setUniformMatrix4f(std::string_view name, const float* matrix) const {
     const int at = location(name);
     if (at >= 0 && matrix) glProgramUniformMatrix4fv(program, at, 1, GL_FALSE, matrix);
 }
 
-void ofShader::setUniformTexture(const std::string& name, const ofTexture& texture, int unit) {
+void ofShader::setUniformTexture(std::string_view name, const ofTexture& texture, int unit) {
     GLint units = 0;
     glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
     if (unit < 0 || unit >= kMaxUnits || unit >= units) {

@@ -2,9 +2,9 @@
 # Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
 # Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketches against it
 # (orbits through the CMake package and once more through pkg-config, grid through the CMake
-# package, pictures both ways, feedback through the CMake package), runs the orbits example's own
-# sketch test (its frames rendered
-# headless and compared with its references) through ctest, then runs each on a private virtual
+# package, pictures both ways, feedback through the CMake package), runs the orbits and feedback
+# examples' own sketch tests (their frames rendered headless and compared with their references)
+# through ctest, then runs each on a private virtual
 # display and checks that its snapshot is a real picture (and that the pictures example saved the
 # PNG it promises); then renders orbits headless and checks a saved frame the same way.
 set -euo pipefail

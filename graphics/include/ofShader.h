@@ -13,16 +13,17 @@
 // Live editing: with watchFiles(true), begin() looks at the files' modification times and
 // compiles again when one changed; a failing edit is logged once and the last good program stays.
 //
-// Uniforms are set on the program whether or not it is begun (glProgramUniform). Their
-// locations are looked up once a name and kept; with names of up to 15 characters (kept inside
-// std::string itself) setting a uniform allocates nothing after its first use. All calls need the
+// Uniforms are set on the program whether or not it is begun (glProgramUniform). Names are taken
+// as string views (a literal or a std::string, neither copied); locations are looked up once a
+// name and kept, so setting a uniform allocates nothing after its first use. All calls need the
 // GL context's thread.
 #pragma once
 
 #include <GL/gl.h>
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "ofTexture.h"
 
@@ -63,28 +64,28 @@ public:
 
     // ---- Uniforms ---------------------------------------------------------------------------
 
-    void setUniform1i(const std::string& name, int v) const;
-    void setUniform1f(const std::string& name, float v) const;
-    void setUniform2f(const std::string& name, float x, float y) const;
-    void setUniform3f(const std::string& name, float x, float y, float z) const;
-    void setUniform4f(const std::string& name, float x, float y, float z, float w) const;
+    void setUniform1i(std::string_view name, int v) const;
+    void setUniform1f(std::string_view name, float v) const;
+    void setUniform2f(std::string_view name, float x, float y) const;
+    void setUniform3f(std::string_view name, float x, float y, float z) const;
+    void setUniform4f(std::string_view name, float x, float y, float z, float w) const;
     // Arrays: count elements of 1, 2, 3 or 4 components each, from values.
-    void setUniform1iv(const std::string& name, const int* values, int count) const;
-    void setUniform1fv(const std::string& name, const float* values, int count) const;
-    void setUniform2fv(const std::string& name, const float* values, int count) const;
-    void setUniform3fv(const std::string& name, const float* values, int count) const;
-    void setUniform4fv(const std::string& name, const float* values, int count) const;
+    void setUniform1iv(std::string_view name, const int* values, int count) const;
+    void setUniform1fv(std::string_view name, const float* values, int count) const;
+    void setUniform2fv(std::string_view name, const float* values, int count) const;
+    void setUniform3fv(std::string_view name, const float* values, int count) const;
+    void setUniform4fv(std::string_view name, const float* values, int count) const;
     // Sixteen floats, column by column as GL keeps matrices.
-    void setUniformMatrix4f(const std::string& name, const float* matrix) const;
+    void setUniformMatrix4f(std::string_view name, const float* matrix) const;
 
     // Binds the texture to texture unit unit (0..31, below the GL's combined units; another
     // unit is said once and ignored) and points the sampler uniform at it. Takes an ofTexture,
     // or anything that has one (ofImage, ofFbo) through its getTexture(). Drawing an image or a
     // framebuffer binds unit 0, so a texture sampled beside it takes unit 1 or above. end()
     // unbinds the units it bound.
-    void setUniformTexture(const std::string& name, const ofTexture& texture, int unit);
+    void setUniformTexture(std::string_view name, const ofTexture& texture, int unit);
     template <class HasTexture>
-    void setUniformTexture(const std::string& name, const HasTexture& source, int unit) {
+    void setUniformTexture(std::string_view name, const HasTexture& source, int unit) {
         setUniformTexture(name, source.getTexture(), unit);
     }
 
@@ -93,6 +94,7 @@ public:
 
 private:
     struct Uniform {
+        std::string name;
         int location;
     };
     struct Stage {
@@ -101,7 +103,7 @@ private:
         long long modified = 0;   // the file's modification time at load, in nanoseconds
     };
     // The location of name in the program; -1, said once, when it has none.
-    int location(const std::string& name) const;
+    int location(std::string_view name) const;
     bool compileStage(Stage& stage, GLenum type, const std::string& source,
                       const std::string& where);
     bool loadFiles();
@@ -115,7 +117,10 @@ private:
     // The modification times of an edit that failed, so it is not compiled again each begin().
     long long failedVertex = 0;
     long long failedFragment = 0;
-    mutable std::unordered_map<std::string, Uniform> uniforms;
+    // The names looked up, in the order first set. A frame sets its uniforms in the same order
+    // each time, so the entry after the last one found is tried first.
+    mutable std::vector<Uniform> uniforms;
+    mutable size_t nextUniform = 0;
     int previousProgram = 0;      // what begin() found
     bool bBegun = false;          // begin() made the program current; end() has not followed
     unsigned int unitsBound = 0;  // bit n: setUniformTexture bound unit n since begin()
