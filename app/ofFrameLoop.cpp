@@ -14,6 +14,7 @@
 #include "ofEvents.h"
 #include "ofExit.h"
 #include "ofExitPath.h"
+#include "ofFboStack.h"
 #include "ofGraphics.h"
 #include "ofInputState.h"
 #include "ofMath.h"
@@ -184,6 +185,8 @@ void drawFrame(ofFrameLoop::Swap swap) {
 
     if (ofAppPtr) ofAppPtr->draw();
     ofEvents.draw.notify(nullptr, voidEventArgs);
+    // What draw left begun is ended before anything more is drawn on the window.
+    ofEndFramebuffersLeftOpen();
     drawing.reset();
 
     // Without automatic clearing, the frames just after a resize show only the background: what

@@ -1,6 +1,9 @@
+// glBlendEquation (GL 1.4), through the entry point Mesa's libGL exports.
+#define GL_GLEXT_PROTOTYPES 1
 #include "ofDrawingStyle.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
 
@@ -20,6 +23,22 @@ struct SavedStyle {
     float glColor[4];
     GLint blendSource;
     GLint blendDestination;
+    GLint blendEquation;
+};
+
+// The GL settings of each blend mode, at its index.
+struct BlendSettings {
+    GLenum equation;
+    GLenum source;
+    GLenum destination;
+};
+constexpr BlendSettings kBlendModes[] = {
+    {GL_FUNC_ADD, GL_ONE, GL_ZERO},
+    {GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE},
+    {GL_FUNC_ADD, GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_FUNC_ADD, GL_ONE_MINUS_DST_COLOR, GL_ONE},
+    {GL_FUNC_REVERSE_SUBTRACT, GL_SRC_ALPHA, GL_ONE},
 };
 
 // The unit's state, in one record whose initialisers are its start-up state.
@@ -59,16 +78,29 @@ void ofSetLineWidth(float width) {
     currentStyle.lineWidth = clamped;
 }
 
-void ofEnableAlphaBlending() {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    currentStyle.bBlending = true;
-}
+void ofEnableAlphaBlending() { ofEnableBlendMode(OF_BLENDMODE_ALPHA); }
 
 void ofDisableAlphaBlending() {
     glDisable(GL_BLEND);
     currentStyle.bBlending = false;
+    currentStyle.blendMode = OF_BLENDMODE_DISABLED;
 }
+
+void ofEnableBlendMode(ofBlendMode mode) {
+    if (mode == OF_BLENDMODE_DISABLED) {
+        ofDisableAlphaBlending();
+        return;
+    }
+    if (mode < OF_BLENDMODE_ALPHA || mode > OF_BLENDMODE_SUBTRACT) return;
+    const BlendSettings& settings = kBlendModes[mode];
+    glEnable(GL_BLEND);
+    glBlendEquation(settings.equation);
+    glBlendFunc(settings.source, settings.destination);
+    currentStyle.bBlending = true;
+    currentStyle.blendMode = mode;
+}
+
+void ofDisableBlendMode() { ofDisableAlphaBlending(); }
 
 // ---- The style stack ------------------------------------------------------------------------
 
@@ -83,6 +115,7 @@ void ofPushStyle() {
     glGetFloatv(GL_CURRENT_COLOR, saved.glColor);
     glGetIntegerv(GL_BLEND_SRC, &saved.blendSource);
     glGetIntegerv(GL_BLEND_DST, &saved.blendDestination);
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &saved.blendEquation);
 }
 
 void ofPopStyle() {
@@ -99,7 +132,14 @@ void ofPopStyle() {
     ofSetRectMode(style.rectMode);
     ofSetPolyMode(style.windingMode);
     style.bSmoothing ? ofEnableSmoothing() : ofDisableSmoothing();
-    style.bBlending ? ofEnableAlphaBlending() : ofDisableAlphaBlending();
+    if (style.bBlending && style.blendMode != OF_BLENDMODE_DISABLED) {
+        ofEnableBlendMode(static_cast<ofBlendMode>(style.blendMode));
+    } else {
+        style.bBlending ? ofEnableAlphaBlending() : ofDisableAlphaBlending();
+    }
+    // What GL held exactly, a sketch's own glBlendFunc included.
+    currentStyle.blendMode = style.blendMode;
+    glBlendEquation(static_cast<GLenum>(saved.blendEquation));
     glBlendFunc(static_cast<GLenum>(saved.blendSource),
                 static_cast<GLenum>(saved.blendDestination));
     // Rebuilding the table costs trigonometry: only when the resolution differs.

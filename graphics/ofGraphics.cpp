@@ -8,6 +8,7 @@
 
 #include "ofBitmapFont.h"
 #include "ofClearWindow.h"
+#include "ofFboStack.h"
 #include "ofSurface.h"
 #include "ofVertexArray.h"
 
@@ -106,8 +107,9 @@ void ofBackground(int r, int g, int b) {
     bgColor[1] = static_cast<float>(g) / 255.0f;
     bgColor[2] = static_cast<float>(b) / 255.0f;
     bgColor[3] = 1.0f;
-    // With automatic clearing on, the frame loop shows the colour from its next clear.
-    if (!bBakgroundAuto) ofClearWindow(bgColor);
+    // With automatic clearing on, the frame loop shows the colour from its next clear; it never
+    // clears a framebuffer, so one being drawn into is cleared now.
+    if (!bBakgroundAuto || ofDrawingIntoFramebuffer()) ofClearWindow(bgColor);
 }
 
 void ofBackground(const ofColor& color) {
@@ -115,7 +117,13 @@ void ofBackground(const ofColor& color) {
     bgColor[1] = unitComponent(color.g);
     bgColor[2] = unitComponent(color.b);
     bgColor[3] = unitComponent(color.a);
-    if (!bBakgroundAuto) ofClearWindow(bgColor);
+    if (!bBakgroundAuto || ofDrawingIntoFramebuffer()) ofClearWindow(bgColor);
+}
+
+void ofClear(float r, float g, float b, float a) {
+    const float colour[4] = {unitComponent(r), unitComponent(g), unitComponent(b),
+                             unitComponent(a)};
+    ofClearWindow(colour);
 }
 
 void ofSetBackgroundAuto(bool automatic) { bBakgroundAuto = automatic; }
@@ -157,6 +165,7 @@ void ofSetupGraphicDefaults() {
     currentStyle.bSmoothing = false;
     glDisable(GL_BLEND);
     currentStyle.bBlending = false;
+    currentStyle.blendMode = 0;
     ofBackground(200, 200, 200);
     ofSetColor(255, 255, 255, 255);
 }

@@ -6,14 +6,9 @@ namespace {
 
 // ---- State ----------------------------------------------------------------------------------
 
-struct Surface {
-    int width = 0;  // what the sketch is told, as the window last reported it
-    int height = 0;
-    int drawableWidth = 0;  // the pixels that really exist
-    int drawableHeight = 0;
-    bool drawing = false;  // within the frame loop's draw
-};
-Surface surface;
+// width x height: what the sketch is told, as the window last reported it; drawableWidth x
+// drawableHeight: the pixels that really exist; drawing: within the frame loop's draw.
+ofSurfaceState surface;
 
 }  // namespace
 
@@ -42,3 +37,7 @@ bool ofSurfaceDrawing() { return surface.drawing; }
 int ofGetVisibleWidth() { return std::max(0, std::min(surface.width, surface.drawableWidth)); }
 
 int ofGetVisibleHeight() { return std::max(0, std::min(surface.height, surface.drawableHeight)); }
+
+ofSurfaceState ofGetSurfaceState() { return surface; }
+
+void ofSetSurfaceState(const ofSurfaceState& state) { surface = state; }

@@ -34,3 +34,16 @@ bool ofSurfaceDrawing();
 // than the drawable has only its bottom rows there.
 int ofGetVisibleWidth();
 int ofGetVisibleHeight();
+
+// All of the above at once, for a framebuffer: its begin makes it the whole surface (its own
+// size, drawable and sketch alike, with defined pixels whether or not a frame is being drawn)
+// and its end puts back what was there.
+struct ofSurfaceState {
+    int width = 0;
+    int height = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    bool drawing = false;
+};
+ofSurfaceState ofGetSurfaceState();
+void ofSetSurfaceState(const ofSurfaceState& state);

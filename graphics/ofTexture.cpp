@@ -85,6 +85,7 @@ ofTexture& ofTexture::operator=(ofTexture&& other) noexcept {
     std::swap(width, other.width);
     std::swap(height, other.height);
     std::swap(channels, other.channels);
+    std::swap(storedFormat, other.storedFormat);
     return *this;
 }
 
@@ -92,6 +93,7 @@ ofTexture& ofTexture::operator=(ofTexture&& other) noexcept {
 
 bool ofTexture::allocate(int w, int h, int c) {
     if (!validChannels(c) || !sizeAllowed(w, h)) return false;
+    if (storedFormat) clear();
     if (id && w == width && h == height && c == channels) return true;
     store(nullptr, w, h, c);
     return true;
@@ -99,7 +101,18 @@ bool ofTexture::allocate(int w, int h, int c) {
 
 bool ofTexture::loadData(const unsigned char* pixels, int w, int h, int c) {
     if (!pixels || !validChannels(c) || !sizeAllowed(w, h)) return false;
+    if (storedFormat) clear();
     store(pixels, w, h, c);
+    return true;
+}
+
+bool ofTexture::allocateAs(int w, int h, int c, int glInternalFormat) {
+    if ((c != 3 && c != 4) || !sizeAllowed(w, h)) return false;
+    if (id && w == width && h == height && c == channels && glInternalFormat == storedFormat)
+        return true;
+    clear();
+    storedFormat = glInternalFormat;
+    store(nullptr, w, h, c);
     return true;
 }
 
@@ -113,8 +126,8 @@ void ofTexture::store(const unsigned char* pixels, int w, int h, int c) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, glInternalFormat(c), w, h, 0, glFormat(c), GL_UNSIGNED_BYTE,
-                     pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, storedFormat ? storedFormat : glInternalFormat(c), w, h, 0,
+                     glFormat(c), GL_UNSIGNED_BYTE, pixels);
         width = w;
         height = h;
         channels = c;
@@ -139,7 +152,7 @@ bool ofTexture::loadRegion(const unsigned char* pixels, int x, int y, int w, int
 void ofTexture::clear() {
     if (id) glDeleteTextures(1, &id);
     id = 0;
-    width = height = channels = 0;
+    width = height = channels = storedFormat = 0;
 }
 
 int ofTexture::getMaxSize() {

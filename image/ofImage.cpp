@@ -329,6 +329,11 @@ void ofImage::upload() const {
           width, height, ofTexture::getMaxSize());
 }
 
+const ofTexture& ofImage::getTexture() const {
+    if (isAllocated() && bTextureStale) upload();
+    return texture;
+}
+
 void ofImage::draw(float x, float y) const {
     draw(x, y, static_cast<float>(width), static_cast<float>(height));
 }

@@ -15,8 +15,11 @@
 #include "ofBaseApp.h"
 #include "ofDrawingStyle.h"
 #include "ofEvents.h"
+#include "ofFbo.h"
+#include "ofFilters.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
+#include "ofShader.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"
 #include "ofTrueTypeFont.h"
@@ -224,6 +227,53 @@ TEST(MediaFrame, DrawingAnImageAndACachedStringAllocatesNothing) {
     for (int i = 0; i < 10; ++i) frame();  // the driver compiles its pipelines
     allocs::Scope scope;
     for (int i = 0; i < 1000; ++i) frame();
+    EXPECT_EQ(scope.made(), 0);
+}
+
+// Framebuffers, shaders and filters, once their storage exists and their uniforms were looked up:
+// drawing into and from framebuffers, a shader with a texture and four uniforms, a blur and a
+// grey filter, the blend modes and the style stack make GL calls only.
+TEST(LayersFrame, DrawingIntoAndFromFramebuffersAndThroughShadersAllocatesNothing) {
+    glwindow::open();
+    ofFbo layer, glow, plain;
+    ASSERT_TRUE(layer.allocate(256, 128));
+    ASSERT_TRUE(plain.allocate(64, 64, GL_RGBA8, 4, true));
+    ofShader shader;
+    ASSERT_TRUE(shader.setupShaderFromSource(
+        GL_FRAGMENT_SHADER,
+        "#version 120\nuniform sampler2D picture;\nuniform float a;\nuniform vec2 b;\n"
+        "uniform vec4 c;\nvoid main() { gl_FragColor = texture2D(picture, b) * c * a; }\n"));
+    ASSERT_TRUE(shader.linkProgram());
+    const auto frame = [&] {
+        glwindow::startFrame();
+        layer.begin();
+        ofClear(0, 0, 0, 0);
+        ofEnableBlendMode(OF_BLENDMODE_ADD);
+        for (int i = 0; i < 50; ++i) ofCircle(i * 5.0f, 64.0f, 10.0f);
+        plain.begin();
+        ofBackground(10, 20, 30);
+        ofRect(4, 4, 20, 20);
+        plain.end();
+        ofDisableBlendMode();
+        layer.end();
+        ofFilterBlur(layer, glow, 3.0f);
+        ofFilterGrey(glow, layer);
+        ofPushStyle();
+        ofEnableBlendMode(OF_BLENDMODE_SCREEN);
+        shader.begin();
+        shader.setUniformTexture("picture", plain, 1);
+        shader.setUniform1f("a", 0.5f);
+        shader.setUniform2f("b", 0.5f, 0.5f);
+        shader.setUniform4f("c", 1.0f, 0.5f, 0.25f, 1.0f);
+        layer.draw(0, 0);
+        shader.end();
+        glow.draw(300, 0, 512, 256);
+        ofPopStyle();
+        glFinish();
+    };
+    for (int i = 0; i < 10; ++i) frame();  // the driver compiles its pipelines
+    allocs::Scope scope;
+    for (int i = 0; i < 300; ++i) frame();
     EXPECT_EQ(scope.made(), 0);
 }
 

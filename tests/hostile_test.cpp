@@ -9,7 +9,9 @@
 // (cached size 1024x768, no sketch attached, opaque white, automatic clearing on), so the binary
 // can also run them all in one process; the one row that needs a window that has not drawn yet
 // skips itself there.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/freeglut.h>
+#include <GL/glext.h>
 #include <Poco/Delegate.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -37,11 +39,15 @@
 #include "ofBitmapFont.h"
 #include "ofDrawingStyle.h"
 #include "ofEvents.h"
+#include "ofFbo.h"
+#include "ofFrameLoop.h"
 #include "ofGraphics.h"
 #include "ofImage.h"
 #include "ofMath.h"
 #include "ofNoise.h"
+#include "ofShader.h"
 #include "ofShapes.h"
+#include "ofSurface.h"
 #include "ofTransforms.h"
 #include "ofTrueTypeFont.h"
 #include "ofTypes.h"
@@ -717,6 +723,80 @@ Row utf8Row(std::string name, const std::string& bad, int replacements) {
             }};
 }
 
+// ---- Framebuffers and shaders --------------------------------------------------------------
+
+// Set by a row: the driver reports every framebuffer incomplete, as one it cannot hold.
+bool refuseFramebuffers = false;
+
+// The window after a row: an ordinary frame draws as ever, and nothing is left begun.
+void expectFrameIntact() {
+    EXPECT_EQ(getInt(GL_DRAW_FRAMEBUFFER_BINDING), 0);
+    EXPECT_EQ(getInt(GL_CURRENT_PROGRAM), 0);
+    EXPECT_EQ(getInts(GL_VIEWPORT, 4), (std::vector<int>{0, 0, kWidth, kHeight}));
+    const glwindow::Image image = drawn([] { ofRect(10, 10, 20, 20); });
+    EXPECT_EQ(ink(image), 400);
+    EXPECT_EQ(image.at(15, 15), kBlack);
+}
+
+// An allocation refused: false, one OF_ERROR line with the reason, no storage, nothing drawn.
+Row fboRefusal(std::string name, const std::function<bool(ofFbo&)>& call, std::string mention) {
+    return {std::move(name), "false, one OF_ERROR line, a framebuffer that draws nothing", [=] {
+                ofFbo fbo;
+                bool allocated = true;
+                expectOneErrorLine(printedBy([&] { allocated = call(fbo); }), {"ofFbo", mention});
+                EXPECT_FALSE(allocated);
+                EXPECT_FALSE(fbo.isAllocated());
+                EXPECT_EQ(ink(drawn([&] {
+                              fbo.begin();
+                              fbo.end();
+                              fbo.draw(0, 0, 100, 100);
+                          })),
+                          0);
+                expectFrameIntact();
+            }};
+}
+
+// Misuse of begin and end: warnings OF_WARNING lines, then a window as it was.
+Row fboMisuse(std::string name, int warnings, const std::function<void()>& misuse) {
+    return {std::move(name), "said in OF_WARNING lines, ignored, the window as it was", [=] {
+                startFrame();
+                const std::string log = printedBy(misuse);
+                EXPECT_EQ(countWarnings(log), warnings) << log;
+                EXPECT_EQ(ofGetSurfaceWidth(), kWidth);
+                EXPECT_EQ(ofGetSurfaceHeight(), kHeight);
+                expectFrameIntact();
+            }};
+}
+
+// A source refused: false, one OF_ERROR line, no program, drawing goes on without it.
+Row shaderRefusal(std::string name, std::string source, std::string mention) {
+    return {std::move(name), "false, one OF_ERROR line, no program, the next frame intact", [=] {
+                ofShader shader;
+                bool compiled = true;
+                const std::string log = printedBy(
+                    [&] { compiled = shader.setupShaderFromSource(GL_FRAGMENT_SHADER, source); });
+                EXPECT_EQ(log.rfind("OF_ERROR: ", 0), 0u) << log.substr(0, 400);
+                EXPECT_NE(log.find(mention), std::string::npos) << log.substr(0, 400);
+                EXPECT_LT(log.size(), 8000u);
+                EXPECT_FALSE(compiled);
+                EXPECT_FALSE(shader.linkProgram());
+                EXPECT_FALSE(shader.isLoaded());
+                shader.begin();
+                expectFrameIntact();
+                shader.end();
+            }};
+}
+
+}  // namespace
+
+extern "C" GLenum __real_glCheckFramebufferStatus(GLenum target);
+extern "C" GLenum __wrap_glCheckFramebufferStatus(GLenum target) {
+    const GLenum status = __real_glCheckFramebufferStatus(target);
+    return refuseFramebuffers ? GL_FRAMEBUFFER_UNSUPPORTED : status;
+}
+
+namespace {
+
 std::vector<Row> rows() {
     std::vector<Row> table;
 
@@ -1364,6 +1444,124 @@ std::vector<Row> rows() {
              EXPECT_EQ(image.getHeight(), 64);
              EXPECT_EQ(fileBytes(badFiles().path("q0.jpg")).size(), 0u);
          }});
+
+    // ---- Framebuffers and shaders ----
+    table.push_back(fboRefusal(
+        "FboAllocateZero", [](ofFbo& f) { return f.allocate(0, 0); }, "0 x 0"));
+    table.push_back(fboRefusal(
+        "FboAllocateNegative", [](ofFbo& f) { return f.allocate(-5, 10); }, "-5 x 10"));
+    table.push_back(fboRefusal(
+        "FboAllocateBeyondTheLimit",
+        [](ofFbo& f) { return f.allocate(ofFbo::getMaxSize() + 1, 4); }, "each side must be"));
+    table.push_back(fboRefusal(
+        "FboAllocateIntMax", [](ofFbo& f) { return f.allocate(INT_MAX, INT_MAX); }, "2147483647"));
+    table.push_back(fboRefusal(
+        "FboAllocateUnknownFormat", [](ofFbo& f) { return f.allocate(4, 4, GL_RGBA4); }, "format"));
+    table.push_back(fboRefusal(
+        "FboAllocateTooManySamples", [](ofFbo& f) { return f.allocate(4, 4, GL_RGBA8, 1 << 20); },
+        "samples"));
+    table.push_back(fboRefusal(
+        "FboDriverRefusesTheStorage",
+        [](ofFbo& f) {
+            refuseFramebuffers = true;
+            const bool allocated = f.allocate(16, 16);
+            refuseFramebuffers = false;
+            return allocated;
+        },
+        "GL refused"));
+    table.push_back({"FboDrawnAtNaNAndInfinity", "nothing drawn, no GL error", [] {
+                         ofFbo fbo;
+                         ASSERT_TRUE(fbo.allocate(8, 8));
+                         fbo.begin();
+                         ofClear(0, 0, 0, 255);
+                         fbo.end();
+                         const float bad[] = {kNan, kInf, -kInf};
+                         for (float v : bad) {
+                             EXPECT_EQ(ink(drawn([&] {
+                                           fbo.draw(v, 10);
+                                           fbo.draw(10, v, 8, 8);
+                                           fbo.draw(10, 10, v, 8);
+                                       })),
+                                       0);
+                         }
+                         expectFrameIntact();
+                     }});
+    table.push_back(fboMisuse("FboBeginWithoutEndAtTheEndOfDraw", 1, [] {
+        struct LeavesItBegun : ofBaseApp {
+            ofFbo fbo;
+            void draw() override {
+                fbo.begin();
+                ofClear(255, 0, 0, 255);
+            }
+        } app;
+        ASSERT_TRUE(app.fbo.allocate(8, 8));
+        ofFrameLoop::start(&app);
+        ofFrameLoop::display(nullptr);
+        ofFrameLoop::start(nullptr);
+        EXPECT_FALSE(app.fbo.isCurrent());
+        std::vector<unsigned char> pixel(8 * 8 * 4);
+        ASSERT_TRUE(app.fbo.readPixels(pixel.data(), 4));
+        EXPECT_EQ(pixel[0], 255);
+    }));
+    table.push_back(fboMisuse("FboEndWithoutBegin", 1, [] {
+        ofFbo fbo;
+        ASSERT_TRUE(fbo.allocate(8, 8));
+        fbo.end();
+        fbo.end();
+    }));
+    table.push_back(fboMisuse("FboEndOfOneThatIsNotCurrent", 1, [] {
+        ofFbo outer, inner;
+        ASSERT_TRUE(outer.allocate(8, 8));
+        ASSERT_TRUE(inner.allocate(8, 8));
+        outer.begin();
+        inner.begin();
+        outer.end();
+        EXPECT_TRUE(inner.isCurrent());
+        inner.end();
+        EXPECT_TRUE(outer.isCurrent());
+        outer.end();
+    }));
+    table.push_back(fboMisuse("Fbo1000NestedBegins", 1, [] {
+        std::vector<ofFbo> fbos(10);
+        for (ofFbo& fbo : fbos) ASSERT_TRUE(fbo.allocate(4, 4));
+        for (int i = 0; i < 1000; ++i) fbos[i % 10].begin();
+        EXPECT_TRUE(fbos[OF_FBO_MAX_NESTING - 1].isCurrent());
+        for (int i = 999; i >= 0; --i) fbos[i % 10].end();
+    }));
+    table.push_back(fboMisuse("FboDestroyedWhileBound", 1, [] {
+        auto fbo = std::make_unique<ofFbo>();
+        ASSERT_TRUE(fbo->allocate(8, 8));
+        fbo->begin();
+        fbo.reset();
+    }));
+    table.push_back(
+        shaderRefusal("ShaderTenMegabyteSource", std::string(10 << 20, 'x'), "more than"));
+    table.push_back(shaderRefusal(
+        "ShaderBinaryGarbage",
+        [] {
+            std::string bytes(4096, '\0');
+            for (size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = static_cast<char>((i * 131 + 7) % 256);
+            return bytes;
+        }(),
+        "does not compile"));
+    table.push_back({"ShaderNaNAndInfiniteUniforms", "set, no GL error, the next frame intact", [] {
+                         ofShader shader;
+                         ASSERT_TRUE(shader.setupShaderFromSource(
+                             GL_FRAGMENT_SHADER,
+                             "#version 120\nuniform vec4 c;\nuniform float f[2];\n"
+                             "void main() { gl_FragColor = c * f[0] * f[1]; }\n"));
+                         ASSERT_TRUE(shader.linkProgram());
+                         const float bad[2] = {kNan, kInf};
+                         drawn([&] {
+                             shader.begin();
+                             shader.setUniform4f("c", kNan, kInf, -kInf, kNan);
+                             shader.setUniform1fv("f", bad, 2);
+                             ofRect(0, 0, 100, 100);
+                             shader.end();
+                         });
+                         expectFrameIntact();
+                     }});
 
     // ---- Font files and sizes ----
     table.push_back(fontRow("FontMissingFile", badFiles().path("missing.ttf"), 24,

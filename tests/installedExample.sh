@@ -2,8 +2,9 @@
 # Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
 # Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketches against it
 # (orbits through the CMake package and once more through pkg-config, grid through the CMake
-# package, pictures both ways), runs the orbits example's own sketch test (its frames rendered
-# headless and compared with its references) through ctest, then runs each on a private virtual
+# package, pictures both ways, feedback through the CMake package), runs the orbits and feedback
+# examples' own sketch tests (their frames rendered headless and compared with their references)
+# through ctest, then runs each on a private virtual
 # display and checks that its snapshot is a real picture (and that the pictures example saved the
 # PNG it promises); then renders orbits headless and checks a saved frame the same way.
 set -euo pipefail
@@ -64,3 +65,10 @@ font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || echo /usr/share/fonts/
   "$work/pictures/pictures" "$font" "$work/pictures-shot.png")
 check_picture "$work/pictures.png" 640x480 100
 check_picture "$work/pictures-shot.png" 640x480 100
+
+# The layers example: framebuffers, a blur, blending and a shader from the installed headers;
+# its own sketch test through ctest, then a snapshot on a private display.
+build_with_package feedback feedback
+env -u DISPLAY ctest --test-dir "$work/feedback" --output-on-failure
+env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/feedback.png" "$work/feedback/feedback"
+check_picture "$work/feedback.png" 640x480 100

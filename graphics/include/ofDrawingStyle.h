@@ -17,10 +17,28 @@ constexpr int OF_MAX_STYLE_HISTORY = 32;
 void ofSetLineWidth(float width);
 
 // Normal alpha blending: what is drawn is mixed with what is there by its alpha,
-// glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA). Kept in currentStyle.bBlending.
+// glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA): ofEnableBlendMode(OF_BLENDMODE_ALPHA).
+// Kept in currentStyle.bBlending.
 void ofEnableAlphaBlending();
 // Blending off: what is drawn replaces what is there.
 void ofDisableAlphaBlending();
+
+// How what is drawn combines with what is there, per channel on the 0..1 scale, src the colour
+// drawn (its alpha a), dst what is there:
+enum ofBlendMode {
+    OF_BLENDMODE_DISABLED = 0,  // src replaces dst
+    OF_BLENDMODE_ALPHA = 1,     // src * a + dst * (1 - a)
+    OF_BLENDMODE_ADD = 2,       // src * a + dst, clamped to 1
+    OF_BLENDMODE_MULTIPLY = 3,  // src * dst + dst * (1 - a): src * dst when opaque
+    OF_BLENDMODE_SCREEN = 4,    // src * (1 - dst) + dst: 1 - (1 - src)(1 - dst)
+    OF_BLENDMODE_SUBTRACT = 5,  // dst - src * a, clamped to 0
+};
+
+// Blending on in the mode; OF_BLENDMODE_DISABLED turns it off. Another value is ignored. Kept in
+// currentStyle.blendMode (and bBlending), saved and restored by the style stack.
+void ofEnableBlendMode(ofBlendMode mode);
+// Blending off, as ofDisableAlphaBlending.
+void ofDisableBlendMode();
 
 // ---- The style stack ------------------------------------------------------------------------
 

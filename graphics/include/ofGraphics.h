@@ -46,6 +46,7 @@ public:
     int rectMode = 0;          // OF_RECTMODE_CORNER; ofSetRectMode (ofShapes.h)
     bool bFill = true;         // ofFill / ofNoFill
     bool bBlending = false;    // ofEnableAlphaBlending (ofDrawingStyle.h)
+    int blendMode = 0;         // an ofBlendMode (ofDrawingStyle.h), 0 while blending is off
     bool bSmoothing = false;
     int circleResolution = 20;  // the table built by ofSetCircleResolution; 22 after the first
                                 // circle drawn without an explicit resolution
@@ -76,11 +77,17 @@ void ofSetColor(int grey);
 void ofSetHexColor(int hex);
 
 // Background colour, opaque; components are stored unclamped (GL clamps when it clears).
-// With automatic clearing off the window is cleared to it at once.
+// With automatic clearing off the window is cleared to it at once; inside a framebuffer's
+// begin/end (ofFbo.h) the framebuffer is, always.
 void ofBackground(int r, int g, int b);
 // Background colour from a record, alpha included. Unlike the int form the components are
 // clamped to 0..255 (NaN counts as 0), so the stored colour is always on the 0..1 scale.
 void ofBackground(const ofColor& color);
+
+// Clears what is being drawn on (the window, or the framebuffer begun) to the colour, each
+// component on the 0..255 scale, clamped (NaN counts as 0), and its depth buffer. The background
+// colour is left as it was.
+void ofClear(float r, float g, float b, float a = 0.0f);
 
 // Automatic clearing: true (the default) clears the window before every frame's draw; false
 // keeps what earlier frames drew, with one exception: in the three frames after the window's

@@ -51,6 +51,10 @@ public:
     // Storage for width x height texels of the layout; what they show is unspecified until
     // pixels are loaded (Mesa gives black). The same size and layout again does nothing.
     bool allocate(int width, int height, int channels);
+    // The same in the GL internal format glInternalFormat (GL_RGBA16F, say) instead of the
+    // layout's 8 bits a channel, for a framebuffer to draw into; channels (3 or 4) is the layout
+    // loading and drawing use. Loading or allocating again without it goes back to 8 bits.
+    bool allocateAs(int width, int height, int channels, int glInternalFormat);
 
     // Sends width x height pixels of the layout (rows top first, packed): into the storage held
     // when size and layout are the same (glTexSubImage2D), else into new storage of that size
@@ -106,6 +110,7 @@ private:
     int width = 0;
     int height = 0;
     int channels = 0;
+    int storedFormat = 0;  // the GL internal format given to allocateAs; 0: the layout's own
     // What bind() found, for unbind() to put back.
     mutable bool bBound = false;  // bind() bound this texture and unbind() has not followed
     mutable bool bWasTexturing = false;

@@ -165,6 +165,9 @@ public:
 
     // The GL texture (0 before the first draw), for a sketch that draws with it itself.
     unsigned int getTextureId() const { return texture.getTextureId(); }
+    // The texture, uploaded first as draw() would, for a shader or a filter to sample (rows top
+    // first). Without storage for an empty image.
+    const ofTexture& getTexture() const;
 
 private:
     void adopt(ofPixels& decoded);

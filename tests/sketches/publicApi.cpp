@@ -121,6 +121,13 @@ public:
         unsigned char* pixels = picture.getPixels();
         for (int i = 0; i < 4 * 4 * 4; ++i) pixels[i] = static_cast<unsigned char>(i * 4);
         picture.update();
+        // ofFbo.h, ofShader.h and ofFilters.h: a layer, a shader and a filter.
+        check(layer.allocate(32, 32), "ofFbo::allocate");
+        check(tint.setupShaderFromSource(GL_FRAGMENT_SHADER,
+                                         "#version 120\nuniform vec4 colour;\n"
+                                         "void main() { gl_FragColor = colour; }\n") &&
+                  tint.linkProgram(),
+              "ofShader");
         // ofTrueTypeFont.h
         if (!fontPath.empty()) {
             check(font.loadFont(fontPath, 14), "ofTrueTypeFont::loadFont");
@@ -160,6 +167,19 @@ public:
         ofEllipse(80.0f, 80.0f, 40.0f, 20.0f);
         ofPopStyle();
         check(ofGetFill(), "ofPopStyle restores the fill");
+        layer.begin();
+        ofClear(0, 0, 0, 0);
+        tint.begin();
+        tint.setUniform4f("colour", 0.2f, 0.8f, 0.2f, 1.0f);
+        ofRect(4.0f, 4.0f, 24.0f, 24.0f);
+        tint.end();
+        layer.end();
+        ofFilterInvert(layer, inverted);
+        ofPushStyle();
+        ofEnableBlendMode(OF_BLENDMODE_ADD);
+        layer.draw(160.0f, 10.0f);
+        inverted.draw(200.0f, 10.0f, 16.0f, 16.0f);
+        ofPopStyle();
         // ofTransforms.h
         ofPushMatrix();
         ofTranslate(120.0f, 80.0f);
@@ -193,6 +213,9 @@ public:
 private:
     ofImage picture;
     ofImage grabbed;
+    ofFbo layer;
+    ofFbo inverted;
+    ofShader tint;
     ofTrueTypeFont font;
     float hue = 0.0f;
     int framesDrawn = 0;
