@@ -113,8 +113,6 @@ void popFramebuffer(GLuint framebuffer, GLuint resolved, int width, int height) 
 
 // ---- What the rest of the runtime asks ------------------------------------------------------
 
-bool ofDrawingIntoFramebuffer() { return fbos.depth > 0; }
-
 void ofEndFramebuffersLeftOpen() {
     if (fbos.depth == 0 && fbos.ignoredOpen == 0) return;
     ofLog(OF_WARNING, "ofFbo: %d framebuffer begin() calls had no end() by the end of draw; ended",
@@ -291,6 +289,7 @@ void ofFbo::begin() {
     own.width = own.drawableWidth = width;
     own.height = own.drawableHeight = height;
     own.drawing = true;  // a framebuffer's pixels are defined outside the window's draw too
+    own.framebuffer = true;
     ofSetSurfaceState(own);
     ofSetupScreen();
 }

@@ -8,7 +8,6 @@
 
 #include "ofBitmapFont.h"
 #include "ofClearWindow.h"
-#include "ofFboStack.h"
 #include "ofSurface.h"
 #include "ofVertexArray.h"
 
@@ -109,7 +108,7 @@ void ofBackground(int r, int g, int b) {
     bgColor[3] = 1.0f;
     // With automatic clearing on, the frame loop shows the colour from its next clear; it never
     // clears a framebuffer, so one being drawn into is cleared now.
-    if (!bBakgroundAuto || ofDrawingIntoFramebuffer()) ofClearWindow(bgColor);
+    if (!bBakgroundAuto || ofGetSurfaceState().framebuffer) ofClearWindow(bgColor);
 }
 
 void ofBackground(const ofColor& color) {
@@ -117,7 +116,7 @@ void ofBackground(const ofColor& color) {
     bgColor[1] = unitComponent(color.g);
     bgColor[2] = unitComponent(color.b);
     bgColor[3] = unitComponent(color.a);
-    if (!bBakgroundAuto || ofDrawingIntoFramebuffer()) ofClearWindow(bgColor);
+    if (!bBakgroundAuto || ofGetSurfaceState().framebuffer) ofClearWindow(bgColor);
 }
 
 void ofClear(float r, float g, float b, float a) {

@@ -7,7 +7,8 @@ namespace {
 // ---- State ----------------------------------------------------------------------------------
 
 // width x height: what the sketch is told, as the window last reported it; drawableWidth x
-// drawableHeight: the pixels that really exist; drawing: within the frame loop's draw.
+// drawableHeight: the pixels that really exist; drawing: within the frame loop's draw;
+// framebuffer: a framebuffer is being drawn into.
 ofSurfaceState surface;
 
 }  // namespace

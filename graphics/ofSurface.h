@@ -44,6 +44,7 @@ struct ofSurfaceState {
     int drawableWidth = 0;
     int drawableHeight = 0;
     bool drawing = false;
+    bool framebuffer = false;  // the surface is a framebuffer's (ofFbo), not the window's
 };
 ofSurfaceState ofGetSurfaceState();
 void ofSetSurfaceState(const ofSurfaceState& state);

@@ -9,4 +9,5 @@ build=$2
 source=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" ||
+  { cat "$work/install.log" >&2; echo "cannot install the runtime from $build" >&2; exit 1; }
