@@ -310,29 +310,33 @@ void ofShader::setUniform4f(std::string_view name, float x, float y, float z, fl
     if (at >= 0) glProgramUniform4f(program, at, x, y, z, w);
 }
 
+namespace {
+// An array uniform through set (one of glProgramUniform*v), when the program has it and there
+// is something to set.
+template <typename Set, typename Value>
+void setArray(Set set, GLuint program, int at, const Value* values, int count) {
+    if (at >= 0 && values && count > 0) set(program, at, count, values);
+}
+}  // namespace
+
 void ofShader::setUniform1iv(std::string_view name, const int* values, int count) const {
-    const int at = location(name);
-    if (at >= 0 && values && count > 0) glProgramUniform1iv(program, at, count, values);
+    setArray(glProgramUniform1iv, program, location(name), values, count);
 }
 
 void ofShader::setUniform1fv(std::string_view name, const float* values, int count) const {
-    const int at = location(name);
-    if (at >= 0 && values && count > 0) glProgramUniform1fv(program, at, count, values);
+    setArray(glProgramUniform1fv, program, location(name), values, count);
 }
 
 void ofShader::setUniform2fv(std::string_view name, const float* values, int count) const {
-    const int at = location(name);
-    if (at >= 0 && values && count > 0) glProgramUniform2fv(program, at, count, values);
+    setArray(glProgramUniform2fv, program, location(name), values, count);
 }
 
 void ofShader::setUniform3fv(std::string_view name, const float* values, int count) const {
-    const int at = location(name);
-    if (at >= 0 && values && count > 0) glProgramUniform3fv(program, at, count, values);
+    setArray(glProgramUniform3fv, program, location(name), values, count);
 }
 
 void ofShader::setUniform4fv(std::string_view name, const float* values, int count) const {
-    const int at = location(name);
-    if (at >= 0 && values && count > 0) glProgramUniform4fv(program, at, count, values);
+    setArray(glProgramUniform4fv, program, location(name), values, count);
 }
 
 void ofShader::setUniformMatrix4f(std::string_view name, const float* matrix) const {
