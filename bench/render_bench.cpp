@@ -33,6 +33,7 @@
 #include "ofScreenPixels.h"
 #include "ofShapes.h"
 #include "ofTrueTypeFont.h"
+#include "peers/peerRuntimeScene.h"
 #include "peers/peerScene.h"
 #include "testApp.h"
 
@@ -75,16 +76,7 @@ const Frame& demoFrame() {
         ofSetupScreen();
         ofSetCircleResolution(peer::kCirclePoints);
         ofEnableAlphaBlending();
-        for (const peer::Circle& c : scene.circles) {
-            ofSetColor(c.r, c.g, c.b, c.a);
-            ofCircle(c.x, c.y, c.radius);
-        }
-        for (const peer::Rect& r : scene.rects) {
-            ofSetColor(r.r, r.g, r.b);
-            ofRect(r.x, r.y, r.w, r.h);
-        }
-        ofSetColor(0, 0, 0);
-        font.drawString(peer::kText, scene.sceneText.x, scene.sceneText.y);
+        peer::drawWithRuntime(scene, font);
         ofDisableAlphaBlending();
         ofReadScreenPixels(bgra.data(), kWidth, kHeight);
         f.busy.resize(f.pixels.size());

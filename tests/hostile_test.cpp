@@ -533,22 +533,6 @@ void comb(int n) {
 
 const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::vector<unsigned char> fileBytes(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
-            bytes.push_back(static_cast<unsigned char>(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 // A folder of hostile files, made once per process and removed at its end: every damage done
 // to a real PNG and a real JPEG of 64 x 64 that the runtime saved itself.
 class BadFiles {
@@ -561,28 +545,28 @@ public:
         image.setFromPixels(pixels.data(), 64, 64, OF_IMAGE_COLOR);
         image.saveImage(path("good.png"));
         image.saveImage(path("good.jpg"), 90);
-        const std::vector<unsigned char> png = fileBytes(path("good.png"));
-        const std::vector<unsigned char> jpeg = fileBytes(path("good.jpg"));
+        const std::vector<unsigned char> png = readFileBytes(path("good.png"));
+        const std::vector<unsigned char> jpeg = readFileBytes(path("good.jpg"));
 
         mkdir(path("folder.png").c_str(), 0755);
         mkdir(path("folder.ttf").c_str(), 0755);
-        writeBytes(path("empty.png"), {});
-        writeBytes(path("empty.ttf"), {});
+        writeFileBytes(path("empty.png"), {});
+        writeFileBytes(path("empty.ttf"), {});
         const std::string text = "This is a text file, not a picture and not a font.\n";
-        writeBytes(path("text.png"), {text.begin(), text.end()});
-        writeBytes(path("text.ttf"), {text.begin(), text.end()});
-        writeBytes(path("picture.ttf"), png);
-        writeBytes(path("truncated.png"), {png.begin(), png.begin() + png.size() / 2});
-        writeBytes(path("truncated.jpg"), {jpeg.begin(), jpeg.begin() + jpeg.size() / 2});
+        writeFileBytes(path("text.png"), {text.begin(), text.end()});
+        writeFileBytes(path("text.ttf"), {text.begin(), text.end()});
+        writeFileBytes(path("picture.ttf"), png);
+        writeFileBytes(path("truncated.png"), {png.begin(), png.begin() + png.size() / 2});
+        writeFileBytes(path("truncated.jpg"), {jpeg.begin(), jpeg.begin() + jpeg.size() / 2});
         std::vector<unsigned char> corrupt = png;
         for (size_t i = png.size() / 2; i < png.size() / 2 + 16; ++i) corrupt[i] ^= 0x5A;
-        writeBytes(path("corrupt.png"), corrupt);
+        writeFileBytes(path("corrupt.png"), corrupt);
         corrupt = jpeg;
         // The quantisation and Huffman tables after the start marker, overwritten.
         for (size_t i = 2; i < 160; ++i) corrupt[i] = static_cast<unsigned char>(i * 37);
-        writeBytes(path("corrupt.jpg"), corrupt);
-        writeBytes(path("huge.png"), claimingPng(png, 100000, 100000));
-        writeBytes(path("huge.jpg"), claimingJpeg(jpeg, 60000, 60000));
+        writeFileBytes(path("corrupt.jpg"), corrupt);
+        writeFileBytes(path("huge.png"), claimingPng(png, 100000, 100000));
+        writeFileBytes(path("huge.jpg"), claimingJpeg(jpeg, 60000, 60000));
     }
     std::string path(const std::string& name) const { return folder_.file(name); }
 
@@ -1442,7 +1426,7 @@ std::vector<Row> rows() {
              }
              EXPECT_EQ(image.getWidth(), 64);
              EXPECT_EQ(image.getHeight(), 64);
-             EXPECT_EQ(fileBytes(badFiles().path("q0.jpg")).size(), 0u);
+             EXPECT_EQ(readFileBytes(badFiles().path("q0.jpg")).size(), 0u);
          }});
 
     // ---- Framebuffers and shaders ----

@@ -59,16 +59,8 @@ constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 
 // Left, top, right and bottom (exclusive) of everything not white; the background is white.
 std::vector<int> inkBoxOf(const glwindow::Image& image) {
-    int left = image.width, top = image.height, right = 0, bottom = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (image.at(x, y) != kWhite) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x + 1);
-                bottom = std::max(bottom, y + 1);
-            }
-    return {left, top, right, bottom};
+    const glwindow::Ink ink = glwindow::inkExcept(image, kWhite);
+    return {ink.left, ink.top, ink.right, ink.bottom};
 }
 
 class ImageTest : public ::testing::Test {

@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct Recorded {
     int status = -1;
     std::string out;        // standard output and error, through a pipe (no size limit)
@@ -67,7 +62,7 @@ Recorded recordWithLimit(const fs::path& folder, long long limit) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.recording = contents(recording);
+    result.recording = readFileText(recording);
     return result;
 }
 

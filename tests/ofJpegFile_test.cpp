@@ -23,15 +23,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(folder.made()); }
     std::string path(const std::string& name) const { return folder.file(name); }
 
-    static std::vector<unsigned char> readBytes(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void writeBytes(const std::string& file, const std::vector<unsigned char>& bytes) {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
     TempFolder folder{"ofJpegFile"};
 };
 
@@ -81,7 +72,7 @@ TEST_F(JpegFileTest, SavedPixelsLoadBackWithinJpegsLoss) {
         EXPECT_LE(worst, 6);
 
         // The same bytes decoded from memory give the same pixels.
-        const std::vector<unsigned char> bytes = readBytes(file);
+        const std::vector<unsigned char> bytes = readFileBytes(file);
         ofPixels decoded;
         ASSERT_TRUE(ofDecodeJpeg(bytes.data(), bytes.size(), decoded, error)) << error;
         EXPECT_EQ(decoded.data, loaded.data);
@@ -94,10 +85,10 @@ TEST_F(JpegFileTest, EveryBadFileFailsWithItsReasonAndLeavesTheResultEmpty) {
     const std::vector<unsigned char> pixels = gradient(64, 64, 3);
     std::string error;
     ASSERT_TRUE(ofSaveJpeg(path("good.jpg"), pixels.data(), 64, 64, 3, 90, error)) << error;
-    const std::vector<unsigned char> good = readBytes(path("good.jpg"));
-    writeBytes(path("empty.jpg"), {});
-    writeBytes(path("text.jpg"), {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G', '\n'});
-    writeBytes(path("truncated.jpg"), {good.begin(), good.begin() + good.size() / 2});
+    const std::vector<unsigned char> good = readFileBytes(path("good.jpg"));
+    writeFileBytes(path("empty.jpg"), {});
+    writeFileBytes(path("text.jpg"), {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G', '\n'});
+    writeFileBytes(path("truncated.jpg"), {good.begin(), good.begin() + good.size() / 2});
     std::vector<unsigned char> huge = good;
     // The size in the frame header (FF C0, length, precision, height, width) made 60000 x 60000.
     for (size_t i = 2; i + 9 < huge.size(); ++i)
@@ -106,13 +97,13 @@ TEST_F(JpegFileTest, EveryBadFileFailsWithItsReasonAndLeavesTheResultEmpty) {
             huge[i + 6] = huge[i + 8] = 60000 & 0xFF;
             break;
         }
-    writeBytes(path("huge.jpg"), huge);
+    writeFileBytes(path("huge.jpg"), huge);
     mkdir(path("folder.jpg").c_str(), 0755);
-    writeBytes(path("three.jpg"), {0xFF, 0xD8, 0xFF});
+    writeFileBytes(path("three.jpg"), {0xFF, 0xD8, 0xFF});
     // Cut just before the frame header: the markers before it are whole, the size is missing.
     size_t frame = 2;
     while (frame + 1 < good.size() && !(good[frame] == 0xFF && good[frame + 1] == 0xC0)) ++frame;
-    writeBytes(path("noFrame.jpg"), {good.begin(), good.begin() + frame});
+    writeFileBytes(path("noFrame.jpg"), {good.begin(), good.begin() + frame});
 
     const struct {
         const char* file;
@@ -209,7 +200,7 @@ TEST_F(JpegFileTest, CmykFromImageMagickDecodesToRgbInvertedOrPlainByItsAdobeMar
                                 "' -colorspace CMYK -quality 100 -sampling-factor 1x1 '" +
                                 path("cmyk.jpg") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command << " (ImageMagick: scripts/setup test)";
-    const std::vector<unsigned char> adobe = readBytes(path("cmyk.jpg"));
+    const std::vector<unsigned char> adobe = readFileBytes(path("cmyk.jpg"));
     ASSERT_GT(adobe.size(), 20u);
     ASSERT_EQ(std::string(adobe.begin() + 2, adobe.begin() + 4), "\xFF\xEE") << "no Adobe marker";
 

@@ -23,16 +23,6 @@ protected:
     void TearDown() override { ASSERT_TRUE(folder.remove()); }
     std::string path(const std::string& name) const { return folder.file(name); }
 
-    static std::vector<unsigned char> readBytes(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void writeBytes(const std::string& file, const std::vector<unsigned char>& bytes) {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-
     TempFolder folder{"ofPngFile"};
 };
 
@@ -110,7 +100,7 @@ TEST_F(PngFileTest, DecodingFromMemoryMatchesLoadingTheFile) {
     const auto pixels = pattern(10, 10, 4);
     std::string error;
     ASSERT_TRUE(ofSavePng(path("m.png"), pixels.data(), 10, 10, 4, error));
-    const auto bytes = readBytes(path("m.png"));
+    const auto bytes = readFileBytes(path("m.png"));
     ofPixels decoded;
     ASSERT_TRUE(ofDecodePng(bytes.data(), bytes.size(), decoded, error)) << error;
     EXPECT_EQ(decoded.data, pixels);
@@ -135,16 +125,16 @@ TEST_F(PngFileTest, EveryBadInputFailsWithItsReasonAndLeavesTheResultEmpty) {
     const auto pixels = pattern(16, 16, 3);
     std::string error;
     ASSERT_TRUE(ofSavePng(path("good.png"), pixels.data(), 16, 16, 3, error));
-    const auto good = readBytes(path("good.png"));
-    writeBytes(path("empty.png"), {});
-    writeBytes(path("text.png"), {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'});
-    writeBytes(path("short.png"), {good.begin(), good.begin() + 5});
-    writeBytes(path("truncated.png"), {good.begin(), good.begin() + good.size() / 2});
+    const auto good = readFileBytes(path("good.png"));
+    writeFileBytes(path("empty.png"), {});
+    writeFileBytes(path("text.png"), {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'});
+    writeFileBytes(path("short.png"), {good.begin(), good.begin() + 5});
+    writeFileBytes(path("truncated.png"), {good.begin(), good.begin() + good.size() / 2});
     auto corrupt = good;
     for (size_t i = 40; i < corrupt.size() - 12; ++i) corrupt[i] ^= 0x5a;
-    writeBytes(path("corrupt.png"), corrupt);
-    writeBytes(path("huge.png"), withClaimedSize(good, 100000, 100000));
-    writeBytes(path("wide.png"), withClaimedSize(good, OF_IMAGE_MAX_SIDE, OF_IMAGE_MAX_SIDE));
+    writeFileBytes(path("corrupt.png"), corrupt);
+    writeFileBytes(path("huge.png"), withClaimedSize(good, 100000, 100000));
+    writeFileBytes(path("wide.png"), withClaimedSize(good, OF_IMAGE_MAX_SIDE, OF_IMAGE_MAX_SIDE));
     mkdir(path("folder.png").c_str(), 0755);
 
     const struct {
@@ -181,7 +171,7 @@ TEST_F(PngFileTest, EveryBadInputFailsWithItsReasonAndLeavesTheResultEmpty) {
 
 TEST_F(PngFileTest, SavingRefusesWhatItCannotWrite) {
     const auto pixels = pattern(4, 4, 4);
-    writeBytes(path("plain-file"), {'x'});
+    writeFileBytes(path("plain-file"), {'x'});
     const struct {
         std::string target;
         const unsigned char* pixels;
@@ -211,7 +201,7 @@ TEST_F(PngFileTest, AFailedWriteKeepsTheExistingFileAndLeavesNoPartialOne) {
     const auto small = pattern(2, 2, 3);
     std::string error;
     ASSERT_TRUE(ofSavePng(path("kept.png"), small.data(), 2, 2, 3, error));
-    const auto before = readBytes(path("kept.png"));
+    const auto before = readFileBytes(path("kept.png"));
 
     const auto noisy = pattern(256, 256, 4);
     rlimit old{};
@@ -226,7 +216,7 @@ TEST_F(PngFileTest, AFailedWriteKeepsTheExistingFileAndLeavesNoPartialOne) {
 
     EXPECT_FALSE(saved);
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
-    EXPECT_EQ(readBytes(path("kept.png")), before);
+    EXPECT_EQ(readFileBytes(path("kept.png")), before);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"kept.png"});
 }
 

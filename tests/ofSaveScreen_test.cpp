@@ -29,11 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // ofSaveScreen called from a draw listener in one frame of the frame loop, as a sketch calls it.
 std::string pathToSave;
 bool savedInDraw = false;
@@ -85,7 +80,7 @@ TEST_F(SaveScreen, IntoAnUnwritableFolderFailsWithOneLineAndKeepsTheOldFile) {
     EXPECT_FALSE(saveAsNobody(path.string(), &log));
     EXPECT_EQ(log,
               "OF_ERROR: ofSaveScreen: cannot save " + path.string() + ": Permission denied\n");
-    EXPECT_EQ(contents(path), "the old picture");
+    EXPECT_EQ(readFileText(path), "the old picture");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
@@ -148,7 +143,7 @@ SketchRun runScreenSketch(const fs::path& folder, const std::string& script) {
     SketchRun run;
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = contents(folder / "out.txt");
+    run.out = readFileText(folder / "out.txt");
     return run;
 }
 

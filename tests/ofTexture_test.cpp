@@ -38,16 +38,8 @@ std::vector<unsigned char> quadrants() {
 
 // Left, top, right and bottom (exclusive) of everything not white.
 std::vector<int> inkBoxOf(const glwindow::Image& image) {
-    int left = image.width, top = image.height, right = 0, bottom = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (image.at(x, y) != kWhite) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x + 1);
-                bottom = std::max(bottom, y + 1);
-            }
-    return {left, top, right, bottom};
+    const glwindow::Ink ink = glwindow::inkExcept(image, kWhite);
+    return {ink.left, ink.top, ink.right, ink.bottom};
 }
 
 uint32_t pixelAt(int x, int y) { return glwindow::read(x, y, 1, 1).at(0, 0); }

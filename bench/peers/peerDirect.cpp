@@ -147,13 +147,7 @@ int main(int argc, char** argv) {
 
     // The unit circle, accumulated in single precision as the runtime's table is.
     float unit[peer::kCirclePoints][2];
-    float angle = 0.0f;
-    const float step = static_cast<float>(6.283185307179586 / peer::kCirclePoints);
-    for (auto& point : unit) {
-        point[0] = cosf(angle);
-        point[1] = sinf(angle);
-        angle += step;
-    }
+    peer::unitCircle(unit);
     float points[peer::kCirclePoints][2];
     std::vector<float> quads;
     glEnable(GL_BLEND);

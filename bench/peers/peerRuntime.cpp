@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "ofMain.h"
+#include "peerRuntimeScene.h"
 #include "peerScene.h"
 
 namespace {
@@ -28,16 +29,7 @@ public:
         if (ofGetFrameNum() == 0) timer.start();
         switch (work) {
             case peer::Work::Scene:
-                for (const peer::Circle& c : scene.circles) {
-                    ofSetColor(c.r, c.g, c.b, c.a);
-                    ofCircle(c.x, c.y, c.radius);
-                }
-                for (const peer::Rect& r : scene.rects) {
-                    ofSetColor(r.r, r.g, r.b);
-                    ofRect(r.x, r.y, r.w, r.h);
-                }
-                ofSetColor(0, 0, 0);
-                font.drawString(peer::kText, scene.sceneText.x, scene.sceneText.y);
+                peer::drawWithRuntime(scene, font);
                 break;
             case peer::Work::Image:
                 ofSetColor(255, 255, 255);

@@ -12,6 +12,7 @@
 
 #include <malloc.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,18 @@ inline Scene makeScene() {
             p[3] = 255;
         }
     return s;
+}
+
+// The unit circle of kCirclePoints rim points, accumulated in single precision as the runtime's
+// own table is, for the peers that build circles themselves.
+inline void unitCircle(float (&unit)[kCirclePoints][2]) {
+    float angle = 0.0f;
+    const float step = static_cast<float>(6.283185307179586 / kCirclePoints);
+    for (auto& point : unit) {
+        point[0] = std::cos(angle);
+        point[1] = std::sin(angle);
+        angle += step;
+    }
 }
 
 // The allocator setting the runtime's windows make (windows/ofGLAllocator.cpp), so that both

@@ -32,13 +32,7 @@ int main(int argc, char** argv) {
     std::vector<SDL_Vertex> circleVertices;
     std::vector<int> circleIndices;
     float unit[peer::kCirclePoints][2];
-    float angle = 0.0f;
-    const float step = static_cast<float>(6.283185307179586 / peer::kCirclePoints);
-    for (auto& point : unit) {
-        point[0] = cosf(angle);
-        point[1] = sinf(angle);
-        angle += step;
-    }
+    peer::unitCircle(unit);
     for (int i = 1; i + 1 < peer::kCirclePoints; ++i) {
         circleIndices.push_back(0);
         circleIndices.push_back(i);

@@ -88,11 +88,14 @@ std::ostream& operator<<(std::ostream& out, const Ink& ink) {
                << ", " << ink.bottom << ")";
 }
 
-Ink inkOf(const Image& image, uint32_t colour) {
+namespace {
+
+// The pixels whose colour is (or, with matching false, is not) colour.
+Ink inkWhere(const Image& image, uint32_t colour, bool matching) {
     Ink ink{0, image.width, image.height, 0, 0};
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (image.at(x, y) == colour) {
+            if ((image.at(x, y) == colour) == matching) {
                 ++ink.count;
                 ink.left = std::min(ink.left, x);
                 ink.top = std::min(ink.top, y);
@@ -100,6 +103,14 @@ Ink inkOf(const Image& image, uint32_t colour) {
                 ink.bottom = std::max(ink.bottom, y + 1);
             }
     return ink;
+}
+
+}  // namespace
+
+Ink inkOf(const Image& image, uint32_t colour) { return inkWhere(image, colour, true); }
+
+Ink inkExcept(const Image& image, uint32_t background) {
+    return inkWhere(image, background, false);
 }
 
 GLuint primitivesDrawn(const std::function<void()>& draw) {

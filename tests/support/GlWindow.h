@@ -51,6 +51,8 @@ struct Ink {
 };
 std::ostream& operator<<(std::ostream& out, const Ink& ink);
 Ink inkOf(const Image& image, uint32_t colour);
+// The same for every pixel that is not the background colour.
+Ink inkExcept(const Image& image, uint32_t background);
 
 // How many primitives GL assembled while draw ran: a triangle fan of n points makes n - 2
 // triangles, a line loop n lines. This is how tests see how many points a shape had.

@@ -41,3 +41,9 @@ private:
     std::string path_;
     bool kept_ = false;
 };
+
+// A whole file's bytes, or its text; empty when it cannot be read.
+std::vector<unsigned char> readFileBytes(const std::string& path);
+std::string readFileText(const std::string& path);
+// Writes bytes as the whole file at path (created or truncated).
+void writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
