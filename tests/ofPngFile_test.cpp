@@ -10,8 +10,6 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "TempFolder.h"
 
