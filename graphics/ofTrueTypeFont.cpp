@@ -12,6 +12,7 @@
 #include "ofFileCheck.h"
 #include "ofFileUtils.h"
 #include "ofFontName.h"
+#include "ofStringCache.h"
 #include "ofTexture.h"
 #include "ofTrueTypeFontBatch.h"
 #include "ofUtf8.h"
@@ -58,14 +59,16 @@ struct Glyph {
     int atlasY = 0;
 };
 
-// Where a glyph's ink box lands for a string drawn at (x, y): left, top, right, bottom.
+// Where a glyph's ink box lands relative to the string's origin: left, top, right, bottom. A
+// string drawn at (x, y) adds x and y to these, last, so that a string's cached quads and its
+// freshly laid out ones (and its bounding box) come to the same floats.
 struct InkBox {
     float x0, y0, x1, y1;
 };
 
-InkBox inkBox(const Glyph& glyph, float x, float y, float penX, float baseline) {
-    const float x0 = x + penX + static_cast<float>(glyph.left);
-    const float y0 = y + baseline - static_cast<float>(glyph.top);
+InkBox inkBox(const Glyph& glyph, float penX, float baseline) {
+    const float x0 = penX + static_cast<float>(glyph.left);
+    const float y0 = baseline - static_cast<float>(glyph.top);
     return {x0, y0, x0 + static_cast<float>(glyph.width), y0 + static_cast<float>(glyph.height)};
 }
 
@@ -89,6 +92,59 @@ struct TextBatch {
     std::vector<float> vertices;
 };
 TextBatch batch;
+
+// ---- Drawing helpers ------------------------------------------------------------------------
+
+// Texel positions (the third and fourth float of each corner) scaled to 0..1 on the atlas's
+// size as it stands, which any glyph added since the batch began has already given it
+// (growing keeps every glyph's texels where they were).
+void scaleTexels(std::vector<float>& v, int atlasWidth, int atlasHeight) {
+    const float sScale = 1.0f / static_cast<float>(atlasWidth);
+    const float tScale = 1.0f / static_cast<float>(atlasHeight);
+    for (size_t i = 2; i < v.size(); i += 4) {
+        v[i] *= sScale;
+        v[i + 1] *= tScale;
+    }
+}
+
+// Corners relative to the string's origin moved to the origin (x, y).
+void placeCorners(std::vector<float>& v, float x, float y) {
+    for (size_t i = 0; i < v.size(); i += 4) {
+        v[i] = x + v[i];
+        v[i + 1] = y + v[i + 1];
+    }
+}
+
+// With blending off the glyphs still need their coverage blended in: turned on before the
+// first batch is drawn and off again when the string is done. The blend function is set only
+// when it differs and left set afterwards: it has no effect while blending is off, and changing
+// it back and forth makes Mesa switch pipelines twice a string.
+class TextBlending {
+public:
+    TextBlending() = default;
+    TextBlending(const TextBlending&) = delete;
+    TextBlending& operator=(const TextBlending&) = delete;
+    ~TextBlending() {
+        if (turnedOn) glDisable(GL_BLEND);
+    }
+    // Asked of GL at the first batch drawn, not for text without ink.
+    void beforeBatch() {
+        if (checked) return;
+        checked = true;
+        if (glIsEnabled(GL_BLEND)) return;
+        GLint source = 0, destination = 0;
+        glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+        glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+        if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_BLEND);
+        turnedOn = true;
+    }
+
+private:
+    bool checked = false;
+    bool turnedOn = false;
+};
 
 }  // namespace
 
@@ -123,6 +179,9 @@ struct ofTrueTypeFont::Impl {
     ofTexture texture;    // the atlas as uploaded; its height lags the atlas's after a growth
     int dirtyTop = 0;     // atlas rows [dirtyTop, dirtyBottom) not yet uploaded
     int dirtyBottom = 0;
+    // The quads of strings drawn lately, relative to their origin, texture coordinates scaled
+    // to the atlas's size: emptied when the atlas grows, which changes that scale.
+    ofStringCache strings{OF_TTF_STRING_CACHE_STRINGS, OF_TTF_STRING_CACHE_BYTES};
 
     Impl() { std::fill(std::begin(asciiGlyph), std::end(asciiGlyph), -1); }
     ~Impl() { release(); }
@@ -290,6 +349,7 @@ bool ofTrueTypeFont::Impl::place(Glyph& glyph, const FT_Bitmap& bitmap) {
 // computed from them at each draw), and the texture is made anew at the next draw.
 void ofTrueTypeFont::Impl::grow() {
     atlasHeight = std::min(OF_TTF_MAX_ATLAS_SIDE, atlasHeight * 2);
+    strings.clear();
     atlas.resize(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
 }
 
@@ -442,7 +502,8 @@ ofRectangle ofTrueTypeFont::getStringBoundingBox(std::string_view text, float x,
         [&](const Glyph& glyph, float penX, float baseline) {
             if (glyph.width == 0) return;
             // The quad's corners exactly as drawString computes them.
-            const auto [x0, y0, x1, y1] = inkBox(glyph, x, y, penX, baseline);
+            const InkBox box = inkBox(glyph, penX, baseline);
+            const float x0 = x + box.x0, y0 = y + box.y0, x1 = x + box.x1, y1 = y + box.y1;
             left = inked ? std::min(left, x0) : x0;
             top = inked ? std::min(top, y0) : y0;
             right = inked ? std::max(right, x1) : x1;
@@ -467,46 +528,30 @@ void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
     std::vector<float>& v = batch.vertices;
     v.clear();
     if (v.capacity() < kBatchFloats) v.reserve(kBatchFloats);
-
-    // With blending off the glyphs still need their coverage blended in: turned on before the
-    // first batch is drawn and off again after the last. The blend function is set only when it
-    // differs and left set afterwards: it has no effect while blending is off, and changing it
-    // back and forth makes Mesa switch pipelines twice a string.
-    bool blendingChecked = false;  // asked of GL at the first batch drawn, not for empty text
-    bool blendingTurnedOn = false;
+    TextBlending blending;
     const auto drawBatch = [&] {
         if (v.empty()) return;
-        // Texel positions until now: scaled to 0..1 by the atlas's size as it stands, which
-        // any glyph added since the batch began has already given it (growing keeps every
-        // glyph's texels where they were).
-        const float sScale = 1.0f / static_cast<float>(font.atlasWidth);
-        const float tScale = 1.0f / static_cast<float>(font.atlasHeight);
-        for (size_t i = 2; i < v.size(); i += 4) {
-            v[i] *= sScale;
-            v[i + 1] *= tScale;
-        }
+        placeCorners(v, x, y);
         font.upload();
         if (font.texture.isAllocated()) {
-            if (!blendingChecked && !glIsEnabled(GL_BLEND)) {
-                GLint source = 0, destination = 0;
-                glGetIntegerv(GL_BLEND_SRC_RGB, &source);
-                glGetIntegerv(GL_BLEND_DST_RGB, &destination);
-                if (source != GL_SRC_ALPHA || destination != GL_ONE_MINUS_SRC_ALPHA)
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glEnable(GL_BLEND);
-                blendingTurnedOn = true;
-            }
-            blendingChecked = true;
+            blending.beforeBatch();
             font.texture.drawQuads(v.data(), static_cast<int>(v.size() / kFloatsPerGlyph));
         }
         v.clear();
     };
+    // The cache holds only strings of one batch, which the batch storage has room for.
+    if (const std::vector<float>* cached = font.strings.find(text)) {
+        v.assign(cached->begin(), cached->end());
+        drawBatch();
+        return;
+    }
+    bool split = false;  // a batch was drawn before the layout ended: the string is not cached
     font.layout(
         text,
         [&](const Glyph& glyph, float penX, float baseline) {
             if (glyph.width == 0) return;
-            const auto [x0, y0, x1, y1] = inkBox(glyph, x, y, penX, baseline);
-            // Texel positions now; scaled to 0..1 when the batch is drawn.
+            const auto [x0, y0, x1, y1] = inkBox(glyph, penX, baseline);
+            // Texel positions now; scaled to 0..1 when the batch is done.
             const float s0 = static_cast<float>(glyph.atlasX);
             const float t0 = static_cast<float>(glyph.atlasY);
             const float s1 = s0 + static_cast<float>(glyph.width);
@@ -514,9 +559,28 @@ void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
             const float quad[kFloatsPerGlyph] = {x0, y0, s0, t0, x1, y0, s1, t0,
                                                  x1, y1, s1, t1, x0, y1, s0, t1};
             v.insert(v.end(), std::begin(quad), std::end(quad));
-            if (v.size() == kBatchFloats) drawBatch();
+            if (v.size() == kBatchFloats) {
+                scaleTexels(v, font.atlasWidth, font.atlasHeight);
+                drawBatch();
+                split = true;
+            }
         },
         [](float) {});
+    scaleTexels(v, font.atlasWidth, font.atlasHeight);
+    if (!split) font.strings.put(text, v.data(), v.size());
     drawBatch();
-    if (blendingTurnedOn) glDisable(GL_BLEND);
+}
+
+// ---- What the tests read ----------------------------------------------------------------------
+
+struct ofTrueTypeFontProbe {
+    static ofStringCache* strings(const ofTrueTypeFont& font) {
+        return font.impl ? &font.impl->strings : nullptr;
+    }
+};
+
+ofTrueTypeStringCacheUse ofTrueTypeStringCacheUseOf(const ofTrueTypeFont& font) {
+    const ofStringCache* strings = ofTrueTypeFontProbe::strings(font);
+    if (!strings) return {};
+    return {strings->size(), strings->bytes(), strings->hits()};
 }

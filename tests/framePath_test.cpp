@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "AllocCounter.h"
 #include "FakeClock.h"
@@ -227,6 +228,24 @@ TEST(MediaFrame, DrawingAnImageAndACachedStringAllocatesNothing) {
     for (int i = 0; i < 10; ++i) frame();  // the driver compiles its pipelines
     allocs::Scope scope;
     for (int i = 0; i < 1000; ++i) frame();
+    EXPECT_EQ(scope.made(), 0);
+}
+
+// A counter drawn as a new string every frame, once the font's string cache is at its bound:
+// each new string takes over the storage of the one it evicts, of the same length.
+TEST(MediaFrame, ANewStringOfAKnownLengthAllocatesNothingAtTheCacheBound) {
+    glwindow::open();
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20));
+    char text[32];
+    const auto frame = [&](int i) {
+        std::snprintf(text, sizeof text, "Frame %d", i);
+        font.drawString(text, 20, 20);
+        glFinish();
+    };
+    for (int i = 1000; i < 1000 + OF_TTF_STRING_CACHE_STRINGS + 10; ++i) frame(i);
+    allocs::Scope scope;
+    for (int i = 2000; i < 3000; ++i) frame(i);
     EXPECT_EQ(scope.made(), 0);
 }
 

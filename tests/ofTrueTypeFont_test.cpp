@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -389,6 +390,143 @@ TEST_F(FontTest, AFontThatIsNotLoadedMeasuresNothingAndDrawsNothing) {
     ofTrueTypeFont moved = std::move(font);
     EXPECT_TRUE(moved.isLoaded());
     EXPECT_FALSE(inkBox(drawn(moved, "text")).empty());
+}
+
+// ---- The string cache -----------------------------------------------------------------------
+
+struct CachedString {
+    const char* name;
+    const char* text;
+    float x, y;
+};
+
+void PrintTo(const CachedString& c, std::ostream* os) { *os << c.name; }
+
+class FontStringCache : public FontTest, public ::testing::WithParamInterface<CachedString> {};
+
+// The first draw lays the string out and keeps it; the next ones copy it from the cache, at
+// its first place and at another, and draw the very pixels of the first.
+TEST_P(FontStringCache, ACachedStringDrawsThePixelsOfItsFirstDraw) {
+    const CachedString& c = GetParam();
+    ofTrueTypeFont fresh;
+    ASSERT_TRUE(fresh.loadFont(kDejaVu, 32));
+    const glwindow::Image first = drawn(fresh, c.text, c.x, c.y);
+    EXPECT_FALSE(inkBox(first).empty());
+    const ofTrueTypeStringCacheUse kept = ofTrueTypeStringCacheUseOf(fresh);
+    EXPECT_EQ(kept.strings, 1u);
+    EXPECT_EQ(kept.hits, 0u);
+    glcalls::Scope scope;
+    const glwindow::Image again = drawn(fresh, c.text, c.x, c.y);
+    const glwindow::Image elsewhere = drawn(fresh, c.text, c.x + 37.5f, c.y + 101.25f);
+    const glwindow::Image back = drawn(fresh, c.text, c.x, c.y);
+    EXPECT_EQ(ofTrueTypeStringCacheUseOf(fresh).hits, 3u);
+    EXPECT_EQ(ofTrueTypeStringCacheUseOf(fresh).strings, 1u);
+    EXPECT_EQ(scope.made().drawArrays, 3) << "still one draw call a string";
+    EXPECT_EQ(scope.made().texImage + scope.made().texSubImage, 0);
+    EXPECT_EQ(again.rgb, first.rgb);
+    EXPECT_EQ(back.rgb, first.rgb);
+    EXPECT_NE(elsewhere.rgb, first.rgb);
+    // What the cached copy drew elsewhere is what a layout there draws.
+    ofTrueTypeFont other;
+    ASSERT_TRUE(other.loadFont(kDejaVu, 32));
+    EXPECT_EQ(drawn(other, c.text, c.x + 37.5f, c.y + 101.25f).rgb, elsewhere.rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, FontStringCache,
+    ::testing::Values(CachedString{"StatusLine", "Particle Size: 200", 100, 200},
+                      CachedString{"KernedAtAFractionalPlace", "AVATAR Wave To", 10.3f, 60.7f},
+                      CachedString{"TwoLines", "first line\nsecond", 40, 100},
+                      CachedString{"NewCharactersOnFirstDraw", "\xCE\xA9mega 5\xE2\x82\xAC", 50,
+                                   150},
+                      CachedString{"NotUtf8", "bad \xFF byte", 50, 150}),
+    [](const ::testing::TestParamInfo<CachedString>& info) {
+        return std::string(info.param.name);
+    });
+
+// Loading again empties the cache: the same text then draws as a font freshly loaded with the
+// new settings draws it.
+TEST_F(FontTest, ReloadingEmptiesTheStringCache) {
+    struct Setting {
+        const char* file;
+        int size;
+        bool antialiased;
+    };
+    for (const Setting& setting : {Setting{kDejaVu, 48, true}, Setting{kDejaVu, 32, false},
+                                   Setting{"DejaVu Serif", 32, true}}) {
+        ASSERT_TRUE(font.loadFont(kDejaVu, 32));
+        const glwindow::Image before = drawn(font, "Ag Wave");
+        drawn(font, "Ag Wave");
+        ASSERT_EQ(ofTrueTypeStringCacheUseOf(font).hits, 1u);
+        ASSERT_TRUE(font.loadFont(setting.file, setting.size, setting.antialiased));
+        EXPECT_EQ(ofTrueTypeStringCacheUseOf(font).strings, 0u) << setting.file << setting.size;
+        const glwindow::Image after = drawn(font, "Ag Wave");
+        ofTrueTypeFont fresh;
+        ASSERT_TRUE(fresh.loadFont(setting.file, setting.size, setting.antialiased));
+        EXPECT_EQ(after.rgb, drawn(fresh, "Ag Wave").rgb) << setting.file << setting.size;
+        EXPECT_NE(after.rgb, before.rgb) << setting.file << setting.size;
+    }
+}
+
+// The atlas's growth changes the texture coordinates' scale: the cache is emptied, and the
+// string laid out again draws as before.
+TEST_F(FontTest, AGrowingAtlasEmptiesTheStringCache) {
+    ofTrueTypeFont big;
+    ASSERT_TRUE(big.loadFont(kDejaVu, 96));
+    const glwindow::Image before = drawn(big, "Ag");
+    ASSERT_EQ(ofTrueTypeStringCacheUseOf(big).strings, 1u);
+    std::string greek;
+    for (char32_t c = 0x391; c < 0x3A9; ++c)
+        greek += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    const int height = big.getAtlasHeight();
+    big.stringWidth(greek);
+    ASSERT_GT(big.getAtlasHeight(), height);
+    EXPECT_EQ(ofTrueTypeStringCacheUseOf(big).strings, 0u);
+    EXPECT_EQ(drawn(big, "Ag").rgb, before.rgb);
+    EXPECT_EQ(ofTrueTypeStringCacheUseOf(big).hits, 0u) << "laid out again, not copied";
+    EXPECT_EQ(drawn(big, "Ag").rgb, before.rgb);
+    EXPECT_EQ(ofTrueTypeStringCacheUseOf(big).hits, 1u);
+}
+
+// A hundred thousand distinct short strings (a counter) hit the bound on strings; two thousand
+// long ones the bound on bytes. Neither is ever passed, the latest strings stay cached, and a
+// string longer than one batch is not kept at all.
+TEST_F(FontTest, DistinctStringsKeepTheStringCacheWithinItsBounds) {
+    ofTrueTypeFont small;
+    ASSERT_TRUE(small.loadFont(kDejaVu, 10));
+    char text[700];
+    const auto withinBounds = [&](int i) {
+        const ofTrueTypeStringCacheUse use = ofTrueTypeStringCacheUseOf(small);
+        return use.strings <= static_cast<size_t>(OF_TTF_STRING_CACHE_STRINGS) &&
+               use.bytes <= static_cast<size_t>(OF_TTF_STRING_CACHE_BYTES) && i >= 0;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        std::snprintf(text, sizeof text, "frame %d", i);
+        small.drawString(text, 10, -50);  // above the window: laid out and drawn, not rasterised
+        ASSERT_TRUE(withinBounds(i)) << i;
+    }
+    EXPECT_EQ(ofTrueTypeStringCacheUseOf(small).strings,
+              static_cast<size_t>(OF_TTF_STRING_CACHE_STRINGS));
+    const glwindow::Image latest = drawn(small, "frame 99999", 20, 40);
+    EXPECT_EQ(ofTrueTypeStringCacheUseOf(small).hits, 1u) << "the latest is still cached";
+    drawn(small, "frame 0", 20, 40);
+    EXPECT_EQ(ofTrueTypeStringCacheUseOf(small).hits, 1u) << "the first was evicted";
+
+    for (int i = 0; i < 2000; ++i) {
+        const int n = std::snprintf(text, sizeof text, "%05d ", i);
+        for (int k = n; k < 600; ++k) text[k] = static_cast<char>('!' + (i + k) % 94);
+        text[600] = '\0';
+        small.drawString(text, 10, -50);
+        ASSERT_TRUE(withinBounds(i)) << i;
+    }
+    const ofTrueTypeStringCacheUse use = ofTrueTypeStringCacheUseOf(small);
+    EXPECT_LT(use.strings, static_cast<size_t>(OF_TTF_STRING_CACHE_STRINGS)) << "bytes bind";
+    EXPECT_GT(use.bytes, static_cast<size_t>(OF_TTF_STRING_CACHE_BYTES) * 9 / 10);
+    EXPECT_EQ(drawn(small, "frame 99999", 20, 40).rgb, latest.rgb) << "laid out again";
+
+    const size_t strings = ofTrueTypeStringCacheUseOf(small).strings;
+    small.drawString(std::string(OF_TTF_BATCH_GLYPHS + 1, 'x'), 10, -50);
+    EXPECT_EQ(ofTrueTypeStringCacheUseOf(small).strings, strings) << "two batches: not kept";
 }
 
 }  // namespace

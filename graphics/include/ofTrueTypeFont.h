@@ -40,6 +40,16 @@ constexpr int OF_TTF_MAX_ATLAS_SIDE = 8192;
 // never grows past one batch (64 bytes a glyph: 64 KiB), however long a string was drawn.
 constexpr int OF_TTF_BATCH_GLYPHS = 1024;
 
+// Each font keeps the geometry of the strings it drew last, so that an unchanged string drawn
+// again (a label, a status line) is copied rather than laid out again: at most this many
+// strings and this many bytes a font (an entry counts its text, 64 bytes a glyph and 128 bytes
+// of bookkeeping; a 40-character line is about 2.7 KB), the least recently drawn string
+// dropped first, so that drawing ever new strings keeps the cache at its bound. A string of
+// more than OF_TTF_BATCH_GLYPHS inked glyphs is not kept. Loading the font again, or the atlas
+// growing for new characters, empties it.
+constexpr int OF_TTF_STRING_CACHE_STRINGS = 256;
+constexpr int OF_TTF_STRING_CACHE_BYTES = 1 << 20;
+
 class ofTrueTypeFont {
 public:
     ofTrueTypeFont();
@@ -124,9 +134,12 @@ public:
     // again afterwards, the blend function left at that pair (it acts only once a sketch turns
     // blending on, and a sketch that does sets its own); with blending on, the sketch's blend
     // function is used as it stands. Everything else of the GL state is left as it was found.
-    // Text whose glyphs are all in the atlas allocates nothing. A font that is not loaded draws
-    // nothing, and its first call says so in one OF_WARNING line (once for the object, not
-    // every frame).
+    // A string drawn again while the string cache holds it (OF_TTF_STRING_CACHE_STRINGS) is
+    // copied from there, not laid out: the same floats, so the same pixels. Text whose glyphs
+    // are all in the atlas allocates nothing once the cache holds it; a string new to the cache
+    // takes the storage of the one it evicts, allocating only when it is longer. A font that is not
+    // loaded draws nothing, and its first call says so in one OF_WARNING line (once for the object,
+    // not every frame).
     void drawString(std::string_view text, float x, float y) const;
 
     // The GL texture of the glyph atlas (0 before the first draw or when not loaded), and its
@@ -139,4 +152,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl;
     mutable bool reportedNotLoaded = false;  // the one OF_WARNING for drawing unloaded was made
+    friend struct ofTrueTypeFontProbe;       // what the tests read of the string cache
 };
