@@ -15,6 +15,7 @@
 #include "ofExit.h"
 #include "ofExitPath.h"
 #include "ofFboStack.h"
+#include "ofTextureBatch.h"
 #include "ofGraphics.h"
 #include "ofInputState.h"
 #include "ofMath.h"
@@ -187,6 +188,7 @@ void drawFrame(ofFrameLoop::Swap swap) {
     ofEvents.draw.notify(nullptr, voidEventArgs);
     // What draw left begun is ended before anything more is drawn on the window.
     ofEndFramebuffersLeftOpen();
+    ofEndTextureBatchLeftOpen();
     drawing.reset();
 
     // Without automatic clearing, the frames just after a resize show only the background: what

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "ofTextureBatch.h"
+
 // ---- Font tables ----------------------------------------------------------------------------
 
 // The 223 glyph records bmpChar_8x13_000 ... bmpChar_8x13_255 and bmpChar_8x13_Map, generated
@@ -20,6 +22,7 @@ void ofDrawBitmapCharacter(int code) {
     if (code < 0 || code > 255) return;
     const unsigned char* record = bmpChar_8x13_Map[code];
     const int width = record[0];
+    ofTextureBatchBeforeUntextured();
     // The rows are one byte each: GL reads them as stored only with an unpack alignment of 1
     // and the other unpack modes at their defaults, which ofDrawBitmapString sets around its
     // glyphs. A direct caller sets them itself.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ofGraphics.h"
+#include "ofTextureBatch.h"
 #include "ofVertexArray.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -79,6 +80,7 @@ bool finite(const ShapePoint* points, int count) {
 void drawPoints(const ShapePoint* points, int count, GLenum mode, bool smoothed) {
     const bool smoothing = smoothed && bSmoothHinted;
     if (smoothing) startSmoothing();
+    ofTextureBatchBeforeUntextured();
     if (!shapes.bVertexArrayOn) {
         glEnableClientState(GL_VERTEX_ARRAY);
         shapes.bVertexArrayOn = true;

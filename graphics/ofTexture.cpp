@@ -6,10 +6,28 @@
 
 #include "ofGraphics.h"
 #include "ofShapes.h"
-
-// No file-level state: each texture holds its own, and GL holds the rest.
+#include "ofTextureBatch.h"
+#include "ofUtils.h"
 
 namespace {
+
+// ---- State ----------------------------------------------------------------------------------
+
+// The open texture batch (ofTexture.h): what its begin found, for its end to put back, and what
+// the batch's draws left set, which GL is taken to hold until the batch ends. Each texture
+// holds its own storage, and GL holds the rest.
+struct TextureBatch {
+    bool open = false;
+    bool wasTexturing = false;
+    GLint wasBound = 0;
+    bool wasCoordArray = false;
+    bool texturing = false;   // GL_TEXTURE_2D as the batch left it
+    GLuint bound = 0;         // the binding as the batch left it
+    bool coordArray = false;  // GL_TEXTURE_COORD_ARRAY as the batch left it
+};
+TextureBatch batch;
+
+void setForBatch(GLuint texture);
 
 // The most quads one draw call can count (four vertices each, as an int).
 constexpr int kMaxQuads = 0x7FFFFFFF / 4;
@@ -150,6 +168,8 @@ bool ofTexture::loadRegion(const unsigned char* pixels, int x, int y, int w, int
 }
 
 void ofTexture::clear() {
+    // Deleting the bound texture leaves GL bound to 0.
+    if (id && batch.open && batch.bound == id) batch.bound = 0;
     if (id) glDeleteTextures(1, &id);
     id = 0;
     width = height = channels = storedFormat = 0;
@@ -179,6 +199,14 @@ void ofTexture::draw(float x, float y, float w, float h) const {
 
 void ofTexture::drawQuads(const float* corners, int quads) const {
     if (!id || !corners || quads <= 0 || quads > kMaxQuads) return;
+    if (batch.open) {
+        setForBatch(id);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), corners);
+        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), corners + 2);
+        glDrawArrays(GL_QUADS, 0, 4 * quads);
+        return;
+    }
     bind();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -191,6 +219,10 @@ void ofTexture::drawQuads(const float* corners, int quads) const {
 
 void ofTexture::bind() const {
     if (!id) return;
+    if (batch.open) {
+        setForBatch(id);
+        return;
+    }
     bWasTexturing = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &wasBound);
     glEnable(GL_TEXTURE_2D);
@@ -203,4 +235,68 @@ void ofTexture::unbind() const {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(wasBound));
     if (!bWasTexturing) glDisable(GL_TEXTURE_2D);
     bBound = false;
+    // A bind() from before the batch began, undone inside it: what GL now holds.
+    if (batch.open) {
+        batch.bound = static_cast<GLuint>(wasBound);
+        batch.texturing = bWasTexturing;
+    }
+}
+
+// ---- Texture batches ------------------------------------------------------------------------
+
+namespace {
+
+// Texturing on with texture bound and the coordinate array on, switching only what the batch
+// has not already set.
+void setForBatch(GLuint texture) {
+    if (!batch.texturing) glEnable(GL_TEXTURE_2D);
+    if (batch.bound != texture) glBindTexture(GL_TEXTURE_2D, texture);
+    if (!batch.coordArray) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    batch.texturing = batch.coordArray = true;
+    batch.bound = texture;
+}
+
+}  // namespace
+
+void ofBeginTextureBatch() {
+    if (batch.open) {
+        ofLog(OF_WARNING, "ofBeginTextureBatch: a texture batch is already open; ignored");
+        return;
+    }
+    batch.open = true;
+    batch.texturing = batch.wasTexturing = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
+    batch.coordArray = batch.wasCoordArray = glIsEnabled(GL_TEXTURE_COORD_ARRAY) == GL_TRUE;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &batch.wasBound);
+    batch.bound = static_cast<GLuint>(batch.wasBound);
+}
+
+void ofEndTextureBatch() {
+    if (!batch.open) {
+        ofLog(OF_WARNING, "ofEndTextureBatch: no texture batch is open; ignored");
+        return;
+    }
+    if (batch.bound != static_cast<GLuint>(batch.wasBound))
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(batch.wasBound));
+    if (batch.texturing != batch.wasTexturing)
+        batch.wasTexturing ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+    if (batch.coordArray != batch.wasCoordArray)
+        batch.wasCoordArray ? glEnableClientState(GL_TEXTURE_COORD_ARRAY)
+                            : glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    batch = TextureBatch{};
+}
+
+bool ofInTextureBatch() { return batch.open; }
+
+void ofTextureBatchBeforeUntextured() {
+    if (!batch.texturing || !batch.open) return;
+    glDisable(GL_TEXTURE_2D);
+    batch.texturing = false;
+}
+
+void ofEndTextureBatchLeftOpen() {
+    if (!batch.open) return;
+    ofLog(OF_WARNING,
+          "ofBeginTextureBatch: the texture batch had no ofEndTextureBatch by the end of draw; "
+          "ended");
+    ofEndTextureBatch();
 }

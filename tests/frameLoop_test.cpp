@@ -15,6 +15,7 @@
 
 #include "GlWindow.h"
 #include "Headless.h"
+#include "LogText.h"
 #include "SwapProbe.h"
 #include "ofAppEGLWindow.h"
 #include "ofAppGlutWindow.h"
@@ -25,6 +26,7 @@
 #include "ofGraphics.h"
 #include "ofPngFile.h"
 #include "ofSaveScreen.h"
+#include "ofTexture.h"
 #include "ofUtils.h"
 
 namespace {
@@ -151,6 +153,22 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Windows, BothWindows, ::testing::Values(Kind::Glut, Kind::Headless),
                          ::testing::PrintToStringParamName());
+
+// ---- What draw leaves open ------------------------------------------------------------------
+
+TEST_P(BothWindows, ATextureBatchLeftOpenByDrawIsEndedWithOneWarning) {
+    start();
+    app.beforeDrawing = [] { ofBeginTextureBatch(); };
+    ::testing::internal::CaptureStdout();
+    display();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    app.beforeDrawing = nullptr;
+    EXPECT_FALSE(ofInTextureBatch());
+    EXPECT_EQ(countWarnings(log), 1) << log;
+    ::testing::internal::CaptureStdout();
+    display();
+    EXPECT_EQ(countWarnings(::testing::internal::GetCapturedStdout()), 0);
+}
 
 // ---- Order ----------------------------------------------------------------------------------
 

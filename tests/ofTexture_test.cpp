@@ -15,6 +15,7 @@
 
 #include "GlCalls.h"
 #include "GlWindow.h"
+#include "LogText.h"
 #include "ofDrawingStyle.h"
 #include "ofGraphics.h"
 #include "ofShapes.h"
@@ -327,6 +328,134 @@ TEST_F(TextureTest, WithoutStorageNothingIsDrawnBoundOrUploaded) {
     loaded.drawQuads(corners, 0);
     loaded.drawQuads(corners, -1);
     EXPECT_EQ(batch.made().drawArrays, 0);
+}
+
+// ---- Texture batches ------------------------------------------------------------------------
+
+// The texture state a sketch sees, read back with glGet.
+struct TextureState {
+    bool texturing;
+    GLuint bound;
+    bool coordArray;
+    bool operator==(const TextureState& o) const {
+        return texturing == o.texturing && bound == o.bound && coordArray == o.coordArray;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const TextureState& s) {
+    return os << "{texturing " << s.texturing << ", bound " << s.bound << ", coordinate array "
+              << s.coordArray << "}";
+}
+TextureState textureState() {
+    return {glIsEnabled(GL_TEXTURE_2D) == GL_TRUE,
+            static_cast<GLuint>(glwindow::getInt(GL_TEXTURE_BINDING_2D)),
+            glIsEnabled(GL_TEXTURE_COORD_ARRAY) == GL_TRUE};
+}
+
+// Inside a batch each textured draw leaves its texture on and bound, a shape turns texturing off
+// (and draws in its plain colour), and the end puts back what the sketch had, whether texturing
+// was off or on before it.
+TEST_F(TextureTest, ABatchLeavesTheStateSetBetweenDrawsAndPutsBackWhatItFound) {
+    const ofTexture first = quadrantTexture();
+    const ofTexture second = quadrantTexture();
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    for (const bool sketchTexturing : {false, true}) {
+        glBindTexture(GL_TEXTURE_2D, other);
+        if (sketchTexturing) {
+            glEnable(GL_TEXTURE_2D);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        const TextureState found = textureState();
+        ofBeginTextureBatch();
+        EXPECT_TRUE(ofInTextureBatch());
+        EXPECT_EQ(textureState(), found) << "beginning changes nothing";
+        first.draw(10, 10);
+        EXPECT_EQ(textureState(), (TextureState{true, first.getTextureId(), true}));
+        second.draw(40, 10);
+        EXPECT_EQ(textureState(), (TextureState{true, second.getTextureId(), true}));
+        ofSetColor(0, 0, 255);
+        ofRect(70, 10, 8, 8);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "a shape draws untextured";
+        ofSetColor(255, 255, 255);
+        first.bind();
+        EXPECT_EQ(textureState(), (TextureState{true, first.getTextureId(), true}));
+        first.unbind();
+        EXPECT_EQ(textureState(), (TextureState{true, first.getTextureId(), true}))
+            << "the binding is the batch's until it ends";
+        ofEndTextureBatch();
+        EXPECT_FALSE(ofInTextureBatch());
+        EXPECT_EQ(textureState(), found) << "sketch texturing " << sketchTexturing;
+        EXPECT_EQ(pixelAt(13, 13), kRed);
+        EXPECT_EQ(pixelAt(62, 22), kWhite);
+        EXPECT_EQ(pixelAt(72, 12), kBlue) << "sketch texturing " << sketchTexturing;
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &other);
+}
+
+// The same draws, textured and not, in a batch and out of one: the same pixels. In the batch
+// nothing is asked of GL per draw, and a run of one texture switches nothing after its first.
+TEST_F(TextureTest, ABatchDrawsThePicturesOfSeparateDrawsWithoutQueriesOrSwitches) {
+    const ofTexture texture = quadrantTexture();
+    const std::vector<unsigned char> grey(8 * 8, 128);
+    ofTexture alpha;
+    ASSERT_TRUE(alpha.loadData(grey.data(), 8, 8, OF_TEXTURE_ALPHA));
+    const auto scene = [&] {
+        for (int i = 0; i < 4; ++i) texture.draw(10.0f + 20.0f * i, 10, 16, 16);
+        ofSetColor(0, 128, 0);
+        ofCircle(30, 60, 8);
+        ofDrawBitmapString("ab", 50, 70);
+        alpha.draw(90, 50, 16, 16);
+        ofSetColor(255, 255, 255);
+        texture.draw(10, 90);
+    };
+    glwindow::startFrame();
+    scene();
+    const glwindow::Image apart = glwindow::read(0, 0, 128, 128);
+    glwindow::startFrame();
+    ofBeginTextureBatch();
+    scene();
+    ofEndTextureBatch();
+    EXPECT_EQ(glwindow::read(0, 0, 128, 128).rgb, apart.rgb);
+
+    ofBeginTextureBatch();
+    texture.draw(10, 10);
+    glcalls::Scope run;
+    for (int i = 0; i < 10; ++i) texture.draw(10.0f + i, 10);
+    EXPECT_EQ(run.made().queries, 0);
+    EXPECT_EQ(run.made().textureSwitches, 0);
+    EXPECT_EQ(run.made().drawArrays, 10);
+    alpha.draw(10, 10);
+    ofRect(0, 0, 4, 4);
+    texture.draw(10, 10);
+    EXPECT_EQ(run.made().textureSwitches, 4) << "bind alpha, texturing off, on, bind back";
+    EXPECT_EQ(run.made().queries, 0);
+    ofEndTextureBatch();
+
+    glcalls::Scope apartCalls;
+    texture.draw(10, 10);
+    EXPECT_EQ(apartCalls.made().queries, 2) << "outside a batch a draw asks what to put back";
+}
+
+// Misuse: a second begin, an end without a begin, a texture deleted while bound in a batch.
+TEST_F(TextureTest, ABatchRefusesNestingAndAnEndWithoutABegin) {
+    ofTexture texture = quadrantTexture();
+    const TextureState found = textureState();
+    ::testing::internal::CaptureStdout();
+    ofEndTextureBatch();
+    ofBeginTextureBatch();
+    texture.draw(10, 10);
+    ofBeginTextureBatch();
+    EXPECT_TRUE(ofInTextureBatch());
+    texture.clear();  // GL binds 0 in its place
+    ofEndTextureBatch();
+    ofEndTextureBatch();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(countWarnings(log), 3) << log;
+    EXPECT_FALSE(ofInTextureBatch());
+    EXPECT_EQ(textureState(), found);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // peer_runtime: the peers' work (peerScene.h) drawn by a sketch on the runtime's headless
-// window, ended after FRAMES frames through the normal exit path.
+// window, ended after FRAMES frames through the normal exit path. With OF_PEER_BATCH=1 in the
+// environment the image and text draws of a frame run in one texture batch
+// (ofBeginTextureBatch), as the direct program sets the texture state once.
 //
 //     peer_runtime scene|image|text FRAMES
 #include <GL/gl.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "ofMain.h"
 #include "peerRuntimeScene.h"
@@ -12,6 +17,7 @@ namespace {
 
 peer::Work work = peer::Work::Scene;
 int frames = 0;
+bool batched = false;
 peer::Timer timer;
 
 class PeerSketch : public ofBaseApp {
@@ -27,6 +33,7 @@ public:
     }
     void draw() override {
         if (ofGetFrameNum() == 0) timer.start();
+        if (batched) ofBeginTextureBatch();
         switch (work) {
             case peer::Work::Scene:
                 peer::drawWithRuntime(scene, font);
@@ -40,6 +47,7 @@ public:
                 for (const peer::Place& p : scene.texts) font.drawString(peer::kText, p.x, p.y);
                 break;
         }
+        if (batched) ofEndTextureBatch();
     }
     void exit() override {
         glFinish();  // as the other peers finish their last frame before the report
@@ -56,6 +64,8 @@ private:
 
 int main(int argc, char** argv) {
     peer::parseArgs(argc, argv, work, frames);
+    const char* batch = std::getenv("OF_PEER_BATCH");
+    batched = batch && std::strcmp(batch, "1") == 0;
     ofAppEGLWindow window;
     window.setFrameLimit(frames);
     ofSetupOpenGL(&window, peer::kWidth, peer::kHeight, OF_WINDOWED);

@@ -21,6 +21,11 @@
 // leaves it). Drawing allocates nothing; only loading a texture of a new size or layout makes GL
 // allocate new storage, and loading the same size again reuses it.
 //
+// Queries and state switches around every draw cost llvmpipe a revalidation of the texture
+// state at each draw (about 8 us without rasterising, bench/ofTextureState_bench.cpp): a sketch
+// drawing many textured things in a row can open a texture batch (ofBeginTextureBatch, below)
+// inside which draws leave the state set for the next one.
+//
 // Refused input is harmless: a size of 0 or less or beyond getMaxSize(), a channel count other
 // than 1, 3, 4 or OF_TEXTURE_ALPHA, null pixels, or a region outside the texture make the call
 // return false before any GL call that could fail, and leave the texture as it was. A texture
@@ -116,3 +121,21 @@ private:
     mutable bool bWasTexturing = false;
     mutable int wasBound = 0;
 };
+
+// ---- Texture batches --------------------------------------------------------------------------
+// Between ofBeginTextureBatch() and ofEndTextureBatch(), textured draws (ofTexture, and so
+// ofImage, ofTrueTypeFont and ofFbo) ask GL nothing and leave GL_TEXTURE_2D enabled, their
+// texture bound and the texture-coordinate array on, so that the next one switches only what
+// differs: consecutive draws of one texture switch nothing. The runtime's untextured drawing
+// inside a batch (shapes, bitmap text) turns texturing off first, and the next textured draw on
+// again. bind() inside a batch binds as a draw does, and its unbind() leaves the binding to the
+// batch. ofEndTextureBatch() puts back the texturing, the binding and the texture-coordinate
+// array that ofBeginTextureBatch() found. Inside a batch the sketch changes texture state only
+// through the runtime: raw glBindTexture or glEnable(GL_TEXTURE_2D) calls are not seen.
+//
+// A batch still open when the sketch's draw returns is ended there, with one OF_WARNING line.
+// A begin inside a batch, or an end outside one, logs one OF_WARNING line and does nothing.
+void ofBeginTextureBatch();
+void ofEndTextureBatch();
+// Whether a texture batch is open.
+bool ofInTextureBatch();

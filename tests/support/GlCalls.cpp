@@ -12,9 +12,13 @@ const Counts& counts() { return nCalls; }
 
 Counts Scope::made() const {
     const Counts& now = counts();
-    return {now.texImage - start_.texImage, now.texSubImage - start_.texSubImage,
-            now.drawArrays - start_.drawArrays, now.bitmaps - start_.bitmaps,
-            now.clientStates - start_.clientStates};
+    return {now.texImage - start_.texImage,
+            now.texSubImage - start_.texSubImage,
+            now.drawArrays - start_.drawArrays,
+            now.bitmaps - start_.bitmaps,
+            now.clientStates - start_.clientStates,
+            now.queries - start_.queries,
+            now.textureSwitches - start_.textureSwitches};
 }
 
 }  // namespace glcalls
@@ -28,6 +32,11 @@ void __real_glDrawArrays(GLenum, GLint, GLsizei);
 void __real_glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*);
 void __real_glEnableClientState(GLenum);
 void __real_glDisableClientState(GLenum);
+GLboolean __real_glIsEnabled(GLenum);
+void __real_glGetIntegerv(GLenum, GLint*);
+void __real_glBindTexture(GLenum, GLuint);
+void __real_glEnable(GLenum);
+void __real_glDisable(GLenum);
 
 void __wrap_glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei width, GLsizei height,
                          GLint border, GLenum format, GLenum type, const void* pixels) {
@@ -55,5 +64,25 @@ void __wrap_glEnableClientState(GLenum array) {
 void __wrap_glDisableClientState(GLenum array) {
     ++nCalls.clientStates;
     __real_glDisableClientState(array);
+}
+GLboolean __wrap_glIsEnabled(GLenum capability) {
+    ++nCalls.queries;
+    return __real_glIsEnabled(capability);
+}
+void __wrap_glGetIntegerv(GLenum name, GLint* values) {
+    ++nCalls.queries;
+    __real_glGetIntegerv(name, values);
+}
+void __wrap_glBindTexture(GLenum target, GLuint texture) {
+    ++nCalls.textureSwitches;
+    __real_glBindTexture(target, texture);
+}
+void __wrap_glEnable(GLenum capability) {
+    if (capability == GL_TEXTURE_2D) ++nCalls.textureSwitches;
+    __real_glEnable(capability);
+}
+void __wrap_glDisable(GLenum capability) {
+    if (capability == GL_TEXTURE_2D) ++nCalls.textureSwitches;
+    __real_glDisable(capability);
 }
 }
