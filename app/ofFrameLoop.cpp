@@ -15,11 +15,11 @@
 #include "ofExit.h"
 #include "ofExitPath.h"
 #include "ofFboStack.h"
-#include "ofTextureBatch.h"
 #include "ofGraphics.h"
 #include "ofInputState.h"
 #include "ofMath.h"
 #include "ofSurface.h"
+#include "ofTextureBatch.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
