@@ -38,7 +38,7 @@ ofPolyline& ofPath::current() {
     if (bStartNew || subPaths.empty()) {
         ofPoint start;
         bool hasStart = false;
-        if (!subPaths.empty() && !subPaths.back().empty()) {
+        if (!subPaths.empty() && subPaths.back().size() > 0) {
             const ofPolyline& last = subPaths.back();
             start = last.isClosed() ? last[0] : last[last.size() - 1];
             hasStart = true;

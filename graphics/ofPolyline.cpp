@@ -98,7 +98,7 @@ ofPolyline::ofPolyline(const std::vector<ofPoint>& given) { addVertices(given); 
 
 // ---- Building -------------------------------------------------------------------------------
 
-bool ofPolyline::accept(const ofPoint& point) {
+bool ofPolyline::acceptPoint(const ofPoint& point) {
     if (finitePoint(point)) return true;
     if (!reportedBadPoint)
         ofLog(OF_WARNING, "ofPolyline: a point with a NaN or infinite coordinate is not added");
@@ -106,15 +106,15 @@ bool ofPolyline::accept(const ofPoint& point) {
     return false;
 }
 
-void ofPolyline::push(const ofPoint& point) {
-    if (!accept(point)) return;
+void ofPolyline::pushPoint(const ofPoint& point) {
+    if (!acceptPoint(point)) return;
     points.push_back(point);
     lengthsValid = false;
 }
 
-void ofPolyline::addVertex(const ofPoint& point) { push(point); }
+void ofPolyline::addVertex(const ofPoint& point) { pushPoint(point); }
 
-void ofPolyline::addVertex(float x, float y, float z) { push(ofPoint(x, y, z)); }
+void ofPolyline::addVertex(float x, float y, float z) { pushPoint(ofPoint(x, y, z)); }
 
 void ofPolyline::addVertices(const std::vector<ofPoint>& given) {
     addVertices(given.data(), given.size());
@@ -123,7 +123,7 @@ void ofPolyline::addVertices(const std::vector<ofPoint>& given) {
 void ofPolyline::addVertices(const ofPoint* given, size_t count) {
     if (!given) return;
     points.reserve(points.size() + count);
-    for (size_t i = 0; i < count; ++i) push(given[i]);
+    for (size_t i = 0; i < count; ++i) pushPoint(given[i]);
 }
 
 void ofPolyline::bezierTo(float cx1, float cy1, float cx2, float cy2, float x, float y,
@@ -131,32 +131,32 @@ void ofPolyline::bezierTo(float cx1, float cy1, float cx2, float cy2, float x, f
     const ofPoint p0 = points.empty() ? ofPoint() : points.back();
     const int n = std::max(1, resolution);
     const ofPoint c1(cx1, cy1, p0.z), c2(cx2, cy2, p0.z), p3(x, y, p0.z);
-    if (!accept(c1) || !accept(c2) || !accept(p3)) return;
+    if (!acceptPoint(c1) || !acceptPoint(c2) || !acceptPoint(p3)) return;
     for (int i = 1; i < n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1.0 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-        push(ofPoint(static_cast<float>(a * p0.x + b * c1.x + c * c2.x + d * p3.x),
+        pushPoint(ofPoint(static_cast<float>(a * p0.x + b * c1.x + c * c2.x + d * p3.x),
                      static_cast<float>(a * p0.y + b * c1.y + c * c2.y + d * p3.y), p0.z));
     }
-    push(p3);
+    pushPoint(p3);
 }
 
 void ofPolyline::quadBezierTo(float cx, float cy, float x, float y, int resolution) {
     const ofPoint p0 = points.empty() ? ofPoint() : points.back();
     const int n = std::max(1, resolution);
     const ofPoint c(cx, cy, p0.z), p2(x, y, p0.z);
-    if (!accept(c) || !accept(p2)) return;
+    if (!acceptPoint(c) || !acceptPoint(p2)) return;
     for (int i = 1; i < n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1.0 - t;
-        push(ofPoint(static_cast<float>(u * u * p0.x + 2 * u * t * c.x + t * t * p2.x),
+        pushPoint(ofPoint(static_cast<float>(u * u * p0.x + 2 * u * t * c.x + t * t * p2.x),
                      static_cast<float>(u * u * p0.y + 2 * u * t * c.y + t * t * p2.y), p0.z));
     }
-    push(p2);
+    pushPoint(p2);
 }
 
 void ofPolyline::curveTo(float x, float y, float z, int resolution) {
     const ofPoint point(x, y, z);
-    if (!accept(point)) return;
+    if (!acceptPoint(point)) return;
     if (points.size() != sizeAfterCurve) {  // something else came between: a new run
         curvePoints.clear();
         curveDrawing = false;
@@ -167,11 +167,11 @@ void ofPolyline::curveTo(float x, float y, float z, int resolution) {
         const ofPoint &p0 = curvePoints[k - 4], &p1 = curvePoints[k - 3], &p2 = curvePoints[k - 2],
                       &p3 = curvePoints[k - 1];
         const int n = std::max(1, resolution);
-        if (!curveDrawing) push(p1);
+        if (!curveDrawing) pushPoint(p1);
         curveDrawing = true;
         for (int i = 1; i <= n; ++i) {
             const double t = static_cast<double>(i) / n;
-            push(i == n ? p2
+            pushPoint(i == n ? p2
                         : ofPoint(static_cast<float>(catmullRom(p0.x, p1.x, p2.x, p3.x, t)),
                                   static_cast<float>(catmullRom(p0.y, p1.y, p2.y, p3.y, t)),
                                   static_cast<float>(catmullRom(p0.z, p1.z, p2.z, p3.z, t))));
@@ -184,8 +184,8 @@ void ofPolyline::curveTo(float x, float y, float z, int resolution) {
 void ofPolyline::arc(float x, float y, float radiusX, float radiusY, float startDegrees,
                      float endDegrees, bool clockwise, int resolution) {
     const ofPoint centre(x, y);
-    if (!accept(centre) || !accept(ofPoint(radiusX, radiusY)) ||
-        !accept(ofPoint(startDegrees, endDegrees)))
+    if (!acceptPoint(centre) || !acceptPoint(ofPoint(radiusX, radiusY)) ||
+        !acceptPoint(ofPoint(startDegrees, endDegrees)))
         return;
     double sweep = double{endDegrees} - startDegrees;
     if (clockwise) {
@@ -202,7 +202,7 @@ void ofPolyline::arc(float x, float y, float radiusX, float radiusY, float start
     points.reserve(points.size() + pieces + 1);
     for (int i = 0; i <= pieces; ++i) {
         const double a = (startDegrees + sweep * i / pieces) * (kPi / 180.0);
-        push(ofPoint(static_cast<float>(x + radiusX * std::cos(a)),
+        pushPoint(ofPoint(static_cast<float>(x + radiusX * std::cos(a)),
                      static_cast<float>(y + radiusY * std::sin(a))));
     }
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "ofDrawPrimitives.h"
 #include "ofGraphics.h"
 #include "ofShapeBuilder.h"
 #include "ofTessellator.h"
@@ -352,9 +351,17 @@ void endContours(bool fill, bool closeLast) {
     const size_t contours = shapes.contourEnds.size() + 1;
     if (fill) {
         const ofContourList list{nullptr, contours, shapeContour};
-        if (ofTessellate(list, currentStyle.windingMode, shapes.contourTriangles))
-            ofDrawFill(shapes.contourTriangles.data(), shapes.contourTriangles.size(), list,
-                       currentStyle.windingMode);
+        const std::vector<ofPoint>& triangles = shapes.contourTriangles;
+        if (ofTessellate(list, currentStyle.windingMode, shapes.contourTriangles) &&
+            triangles.size() >= 3) {
+            // The triangles' x and y, a point's size apart: the same one array draw.
+            if (!shapes.bVertexArrayOn) {
+                glEnableClientState(GL_VERTEX_ARRAY);
+                shapes.bVertexArrayOn = true;
+            }
+            glVertexPointer(2, GL_FLOAT, sizeof(ofPoint), &triangles[0].x);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+        }
         return;
     }
     for (size_t i = 0; i < contours; ++i) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ofShapes.h"
 
 // ---- State ----------------------------------------------------------------------------------
 
@@ -97,8 +96,8 @@ bool ofTessellate(const ofContourList& contours, int windingRule, std::vector<of
     out.clear();
     GLUtesselator* tess = tessellator();
     if (!tess || !copyPoints(contours)) return false;
-    if (windingRule < OF_POLY_WINDING_ODD || windingRule > OF_POLY_WINDING_ABS_GEQ_TWO)
-        windingRule = OF_POLY_WINDING_ODD;
+    if (windingRule < GLU_TESS_WINDING_ODD || windingRule > GLU_TESS_WINDING_ABS_GEQ_TWO)
+        windingRule = GLU_TESS_WINDING_ODD;
     state.crossings.clear();
     state.out = &out;
     state.failed = false;

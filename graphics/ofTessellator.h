@@ -12,8 +12,30 @@
 #include <cstddef>
 #include <vector>
 
-#include "ofDrawPrimitives.h"
 #include "ofTypes.h"
+
+// One contour of a filled outline: count points, the first one's x at x, its y just after, each
+// next point stride bytes further (sizeof(ofPoint) for ofPoints, two floats for a packed array).
+struct ofContourView {
+    const float* x = nullptr;
+    size_t count = 0;
+    size_t stride = sizeof(ofPoint);
+    float xAt(size_t i) const { return *pointAt(i); }
+    float yAt(size_t i) const { return pointAt(i)[1]; }
+
+private:
+    const float* pointAt(size_t i) const {
+        return reinterpret_cast<const float*>(reinterpret_cast<const char*>(x) + i * stride);
+    }
+};
+
+// The contours of a filled outline, each made on request from whatever holds them (so that no
+// list of them need be built to draw): at(owner, i) for i below count.
+struct ofContourList {
+    const void* owner = nullptr;
+    size_t count = 0;
+    ofContourView (*at)(const void* owner, size_t i) = nullptr;
+};
 
 // Replaces out's contents with the triangles, three vertices each (z = 0). False, with out
 // emptied, if GLU reports an error or a coordinate is not finite; an unknown rule counts as odd.

@@ -64,7 +64,6 @@ public:
     // ---- Points -----------------------------------------------------------------------------
 
     size_t size() const { return points.size(); }
-    bool empty() const { return points.empty(); }
     const ofPoint& operator[](size_t index) const;
     const std::vector<ofPoint>& getVertices() const { return points; }
 
@@ -125,8 +124,8 @@ public:
     void draw() const;
 
 private:
-    bool accept(const ofPoint& point);
-    void push(const ofPoint& point);
+    bool acceptPoint(const ofPoint& point);
+    void pushPoint(const ofPoint& point);
     const std::vector<double>& cumulativeLengths() const;
 
     std::vector<ofPoint> points;
