@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "ofDrawPrimitives.h"
@@ -49,10 +50,44 @@ std::vector<ofPoint> asRun(const std::vector<ofPoint>& points, bool closed) {
     return run;
 }
 
+// The point of run[first + 1 .. last - 1] farthest from the chord run[first] -> run[last], and
+// its squared distance. Measured to the chord's line (clamped: false), the classic way and the
+// cheap one; or to the chord as a segment, a point beyond an end measured to that end.
+std::pair<size_t, float> farthestFromChord(const ofPoint* run, size_t first, size_t last,
+                                           bool clamped) {
+    const float ax = run[first].x, ay = run[first].y;
+    const float dx = run[last].x - ax, dy = run[last].y - ay;
+    const float chord2 = dx * dx + dy * dy;
+    const float inverse = chord2 > 0.0f ? 1.0f / chord2 : 0.0f;
+    float farthest = -1.0f;
+    size_t at = first + 1;
+    for (size_t i = first + 1; i < last; ++i) {
+        const float px = run[i].x - ax, py = run[i].y - ay;
+        float d2;
+        if (clamped) {
+            const float t = std::min(std::max((px * dx + py * dy) * inverse, 0.0f), 1.0f);
+            const float ex = px - t * dx, ey = py - t * dy;
+            d2 = ex * ex + ey * ey;
+        } else {
+            const float cross = px * dy - py * dx;
+            d2 = cross * cross * inverse;
+        }
+        if (d2 > farthest) {  // rarely taken after the first few: well predicted
+            farthest = d2;
+            at = i;
+        }
+    }
+    return {at, farthest};
+}
+
 // Douglas-Peucker over run, marking the points kept; with an explicit stack, so that a
-// million points recurse nowhere. Distances squared, against the chord as a segment.
+// million points recurse nowhere. A span is split at its point farthest from the chord's line
+// while that is beyond tolerance; a span whose points all lie within tolerance of the line is
+// checked once more against the chord as a segment (a point that doubles back beyond an end),
+// so that every point dropped lies within tolerance of the simplified line, at the cost of one
+// more pass over each point once.
 void markKept(const ofPoint* run, size_t count, double tolerance, std::vector<char>& keep) {
-    const double tolerance2 = tolerance * tolerance;
+    const float tolerance2 = static_cast<float>(tolerance * tolerance);
     std::vector<std::pair<size_t, size_t>> spans;
     spans.reserve(64);
     spans.emplace_back(0, count - 1);
@@ -61,29 +96,9 @@ void markKept(const ofPoint* run, size_t count, double tolerance, std::vector<ch
         const auto [first, last] = spans.back();
         spans.pop_back();
         if (last <= first + 1) continue;
-        const double ax = run[first].x, ay = run[first].y;
-        const double dx = run[last].x - ax, dy = run[last].y - ay;
-        const double chord2 = dx * dx + dy * dy;
-        double farthest = -1.0;
-        size_t at = first;
-        for (size_t i = first + 1; i < last; ++i) {
-            const double px = run[i].x - ax, py = run[i].y - ay;
-            double d2;
-            const double along = px * dx + py * dy;
-            if (chord2 == 0.0 || along <= 0.0) {
-                d2 = px * px + py * py;
-            } else if (along >= chord2) {
-                const double qx = px - dx, qy = py - dy;
-                d2 = qx * qx + qy * qy;
-            } else {
-                const double cross = px * dy - py * dx;
-                d2 = cross * cross / chord2;
-            }
-            if (d2 > farthest) {
-                farthest = d2;
-                at = i;
-            }
-        }
+        auto [at, farthest] = farthestFromChord(run, first, last, false);
+        if (!(farthest > tolerance2))
+            std::tie(at, farthest) = farthestFromChord(run, first, last, true);
         if (farthest > tolerance2) {
             keep[at] = 1;
             spans.emplace_back(first, at);

@@ -233,6 +233,9 @@ TEST(Polyline, SimplifyingKeepsTheEndsAndStaysWithinTolerance) {
         }
     }
     EXPECT_LT(wave.getSimplified(2.0f).size(), wave.size() / 5);
+    // A point on the chord's line but beyond its end is far from the chord: it stays.
+    const ofPolyline back = polygon({{0, 0}, {30, 0}, {-10, 0}}, false).getSimplified(1.0f);
+    EXPECT_EQ(back.size(), 3u);
     const ofPolyline closedSquare = square(0, 0, 10).getResampledBySpacing(1.0f);
     const ofPolyline corners = closedSquare.getSimplified(0.01f);
     EXPECT_EQ(corners.size(), 4u);
