@@ -419,6 +419,7 @@ TEST_F(Curves, TessellationIsKeptUntilThePathChanges) {
     const ofPoint* data = first.getVertices().data();
     const size_t count = first.getNumVertices();
     ASSERT_GE(count, 3u);
+    path.draw();  // the first draw of a process may grow what GL keeps
     {
         allocs::Scope scope;
         for (int i = 0; i < 10; ++i) path.draw();
