@@ -75,7 +75,7 @@ void ofPath::quadBezierTo(float cx, float cy, float x, float y) {
 void ofPath::arc(float x, float y, float radiusX, float radiusY, float startDegrees,
                  float endDegrees) {
     current().arc(x, y, radiusX, radiusY, startDegrees, endDegrees, true,
-                  std::max(3 * curveResolution, 12));
+                  std::min(std::max(3 * curveResolution, 12), OF_POLYLINE_MAX_RESOLUTION));
 }
 
 void ofPath::close() {
@@ -93,7 +93,9 @@ void ofPath::clear() {
     changed();
 }
 
-void ofPath::setCurveResolution(int resolution) { curveResolution = std::max(1, resolution); }
+void ofPath::setCurveResolution(int resolution) {
+    curveResolution = std::clamp(resolution, 1, OF_POLYLINE_MAX_RESOLUTION);
+}
 
 // ---- Style ----------------------------------------------------------------------------------
 

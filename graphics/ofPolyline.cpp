@@ -18,6 +18,8 @@ bool finitePoint(const ofPoint& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+int pieces(int resolution) { return std::clamp(resolution, 1, OF_POLYLINE_MAX_RESOLUTION); }
+
 const ofPoint& zeroPoint() {
     static const ofPoint zero;
     return zero;
@@ -144,7 +146,7 @@ void ofPolyline::addVertices(const ofPoint* given, size_t count) {
 void ofPolyline::bezierTo(float cx1, float cy1, float cx2, float cy2, float x, float y,
                           int resolution) {
     const ofPoint p0 = points.empty() ? ofPoint() : points.back();
-    const int n = std::max(1, resolution);
+    const int n = pieces(resolution);
     const ofPoint c1(cx1, cy1, p0.z), c2(cx2, cy2, p0.z), p3(x, y, p0.z);
     if (!acceptPoint(c1) || !acceptPoint(c2) || !acceptPoint(p3)) return;
     for (int i = 1; i < n; ++i) {
@@ -158,7 +160,7 @@ void ofPolyline::bezierTo(float cx1, float cy1, float cx2, float cy2, float x, f
 
 void ofPolyline::quadBezierTo(float cx, float cy, float x, float y, int resolution) {
     const ofPoint p0 = points.empty() ? ofPoint() : points.back();
-    const int n = std::max(1, resolution);
+    const int n = pieces(resolution);
     const ofPoint c(cx, cy, p0.z), p2(x, y, p0.z);
     if (!acceptPoint(c) || !acceptPoint(p2)) return;
     for (int i = 1; i < n; ++i) {
@@ -181,7 +183,7 @@ void ofPolyline::curveTo(float x, float y, float z, int resolution) {
     if (k >= 4) {
         const ofPoint &p0 = curvePoints[k - 4], &p1 = curvePoints[k - 3], &p2 = curvePoints[k - 2],
                       &p3 = curvePoints[k - 1];
-        const int n = std::max(1, resolution);
+        const int n = pieces(resolution);
         if (!curveDrawing) pushPoint(p1);
         curveDrawing = true;
         for (int i = 1; i <= n; ++i) {
@@ -212,11 +214,11 @@ void ofPolyline::arc(float x, float y, float radiusX, float radiusY, float start
         if (sweep > 0) sweep -= 360.0;
         if (sweep == 0 && endDegrees != startDegrees) sweep = -360.0;
     }
-    const int perTurn = std::max(3, resolution);
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / 360.0 * perTurn)));
-    points.reserve(points.size() + pieces + 1);
-    for (int i = 0; i <= pieces; ++i) {
-        const double a = (startDegrees + sweep * i / pieces) * (kPi / 180.0);
+    const int perTurn = std::max(3, pieces(resolution));
+    const int count = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / 360.0 * perTurn)));
+    points.reserve(points.size() + count + 1);
+    for (int i = 0; i <= count; ++i) {
+        const double a = (startDegrees + sweep * i / count) * (kPi / 180.0);
         pushPoint(ofPoint(static_cast<float>(x + radiusX * std::cos(a)),
                      static_cast<float>(y + radiusY * std::sin(a))));
     }

@@ -328,6 +328,16 @@ TEST(PolylineHostile, RefusedArgumentsGiveACopyAndOneWarning) {
     EXPECT_EQ(countWarnings(log), 1);
 }
 
+TEST(PolylineHostile, HugeResolutionsAreCapped) {
+    ofPolyline line;
+    line.addVertex(0, 0);
+    line.bezierTo(10, 10, 20, 10, 30, 0, 1 << 30);
+    line.quadBezierTo(40, 10, 50, 0, -5);
+    line.arc(0, 0, 10, 10, 0, 360, true, 1 << 30);
+    EXPECT_EQ(line.size(), 1u + OF_POLYLINE_MAX_RESOLUTION + 1 + OF_POLYLINE_MAX_RESOLUTION + 1);
+    EXPECT_EQ(line[OF_POLYLINE_MAX_RESOLUTION], ofPoint(30, 0));
+}
+
 TEST(PolylineHostile, EmptyAndSinglePointPolylinesGiveZeros) {
     const ofPolyline empty;
     EXPECT_EQ(empty.getPerimeter(), 0.0f);

@@ -48,7 +48,8 @@ public:
     void newSubPath();
     void clear();
 
-    // Pieces a curve is made of (at least 1; 20 to begin with), for the curves added after.
+    // Pieces a curve is made of (1..OF_POLYLINE_MAX_RESOLUTION; 20 to begin with), for the curves
+    // added after.
     void setCurveResolution(int resolution);
     int getCurveResolution() const { return curveResolution; }
 

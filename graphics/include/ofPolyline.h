@@ -21,6 +21,8 @@
 
 // The most points one resampling makes; a spacing that would make more is refused.
 constexpr size_t OF_POLYLINE_MAX_RESAMPLED = 1u << 24;
+// The most pieces a curve or a full turn of an arc is made of; a larger resolution counts as it.
+constexpr int OF_POLYLINE_MAX_RESOLUTION = 4096;
 
 class ofPolyline {
 public:
@@ -38,7 +40,8 @@ public:
     void lineTo(const ofPoint& point) { addVertex(point); }
     // A cubic Bézier curve from the last point (the origin for an empty polyline) through two
     // control points to (x, y), as resolution straight pieces: resolution points are added, the
-    // last one (x, y) exactly. A resolution below 1 counts as 1.
+    // last one (x, y) exactly. A resolution below 1 counts as 1, one above
+    // OF_POLYLINE_MAX_RESOLUTION as that.
     void bezierTo(float cx1, float cy1, float cx2, float cy2, float x, float y,
                   int resolution = 20);
     // The same for a quadratic curve with one control point.
