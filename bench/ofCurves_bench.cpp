@@ -80,7 +80,8 @@ ofPath ringPath() {
 ofPolyline wave() {
     ofPolyline line;
     for (int i = 0; i < kPoints; ++i)
-        line.addVertex(i * 0.01f, static_cast<float>(100 * std::sin(i * 1e-3) + 2 * std::sin(i * 0.37)));
+        line.addVertex(i * 0.01f,
+                       static_cast<float>(100 * std::sin(i * 1e-3) + 2 * std::sin(i * 0.37)));
     return line;
 }
 
@@ -244,8 +245,14 @@ void compare(benchmark::State& state, const std::function<void()>& ours,
 void BM_Mesh_Draw_vs_ClientArrays(benchmark::State& state) {
     const ofMesh mesh = gridMesh();
     compare(
-        state, [&] { for (int i = 0; i < kMeshDraws; ++i) mesh.draw(); },
-        [&] { for (int i = 0; i < kMeshDraws; ++i) directMesh(mesh); }, true);
+        state,
+        [&] {
+            for (int i = 0; i < kMeshDraws; ++i) mesh.draw();
+        },
+        [&] {
+            for (int i = 0; i < kMeshDraws; ++i) directMesh(mesh);
+        },
+        true);
 }
 
 void BM_Path_Tessellation_vs_GluTess(benchmark::State& state) {
@@ -270,8 +277,14 @@ void BM_Path_DrawCached_vs_DrawItsMesh(benchmark::State& state) {
     const ofPath path = ringPath();
     const ofMesh& mesh = path.getTessellation();
     compare(
-        state, [&] { for (int i = 0; i < kPathDraws; ++i) path.draw(); },
-        [&] { for (int i = 0; i < kPathDraws; ++i) mesh.draw(); }, true);
+        state,
+        [&] {
+            for (int i = 0; i < kPathDraws; ++i) path.draw();
+        },
+        [&] {
+            for (int i = 0; i < kPathDraws; ++i) mesh.draw();
+        },
+        true);
 }
 
 void BM_Polyline_Resample1e5_vs_Plain(benchmark::State& state) {
@@ -293,9 +306,21 @@ void BM_Polyline_Simplify1e5_vs_Plain(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Mesh_Draw_vs_ClientArrays)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Path_Tessellation_vs_GluTess)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Path_DrawCached_vs_DrawItsMesh)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Polyline_Resample1e5_vs_Plain)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Polyline_Simplify1e5_vs_Plain)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Path_Tessellation_vs_GluTess)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Path_DrawCached_vs_DrawItsMesh)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Polyline_Resample1e5_vs_Plain)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Polyline_Simplify1e5_vs_Plain)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -43,8 +43,10 @@ double catmullRom(double p0, double p1, double p2, double p3, double t) {
 bool startOfPiece(float& x0, float& y0, float x, float y) {
     if (ofShapeLastVertex(x0, y0)) return true;
     if (!curves.reportedLoneBezier)
-        ofLog(OF_WARNING, "ofBezierVertex: no vertex before it to start from; (%g, %g) is the "
-              "contour's first vertex", static_cast<double>(x), static_cast<double>(y));
+        ofLog(OF_WARNING,
+              "ofBezierVertex: no vertex before it to start from; (%g, %g) is the "
+              "contour's first vertex",
+              static_cast<double>(x), static_cast<double>(y));
     curves.reportedLoneBezier = true;
     ofVertex(x, y);
     return false;
@@ -54,7 +56,8 @@ bool startOfPiece(float& x0, float& y0, float x, float y) {
 void arcVertices(float x, float y, float rx, float ry, double start, double sweep, int pieces) {
     for (int i = 0; i <= pieces; ++i) {
         const double a = (start + sweep * i / pieces) * (kPi / 180.0);
-        ofVertex(static_cast<float>(x + rx * std::cos(a)), static_cast<float>(y + ry * std::sin(a)));
+        ofVertex(static_cast<float>(x + rx * std::cos(a)),
+                 static_cast<float>(y + ry * std::sin(a)));
     }
 }
 
@@ -150,8 +153,7 @@ void ofArc(float x, float y, float radiusX, float radiusY, float startDegrees, f
         sweep = std::fmod(sweep, 360.0);
         if (sweep < 0.0) sweep += 360.0;
     }
-    const int pieces =
-        std::max(2, static_cast<int>(std::ceil(circlePieces() * sweep / 360.0)));
+    const int pieces = std::max(2, static_cast<int>(std::ceil(circlePieces() * sweep / 360.0)));
     const bool fill = ofGetFill();
     ofBeginShape();
     if (fill && sweep < 360.0) ofVertex(x, y);

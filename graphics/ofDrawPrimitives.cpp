@@ -25,7 +25,8 @@ void putBackColour() {
 
 // The client arrays beyond the vertices a mesh draw turns on, and off again after it.
 struct ExtraArrays {
-    explicit ExtraArrays(const ofMeshArrays& a) : colours(a.colors), tex(a.texCoords), normals(a.normals) {
+    explicit ExtraArrays(const ofMeshArrays& a)
+        : colours(a.colors), tex(a.texCoords), normals(a.normals) {
         if (colours) {
             glEnableClientState(GL_COLOR_ARRAY);
             glColorPointer(4, GL_FLOAT, 0, colours);

@@ -39,8 +39,8 @@ void ofDrawStroke(const ofPoint* points, size_t count, bool closed);
 // Filled polygons: the triangles cut from contours by windingRule (an OF_POLY_WINDING_* rule),
 // drawn as GL_TRIANGLES. The contours and rule are what was filled, for whoever needs more than
 // the triangles.
-void ofDrawFill(const ofPoint* triangles, size_t numTriangleVertices,
-                const ofContourList& contours, int windingRule);
+void ofDrawFill(const ofPoint* triangles, size_t numTriangleVertices, const ofContourList& contours,
+                int windingRule);
 
 // A mesh's arrays in the given look.
 void ofDrawMesh(const ofMeshArrays& arrays, ofMeshLook look);

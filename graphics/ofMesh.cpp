@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr GLenum kGlModes[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_LINES,
-                               GL_LINE_STRIP, GL_LINE_LOOP,     GL_POINTS};
+constexpr GLenum kGlModes[] = {GL_TRIANGLES,  GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_LINES,
+                               GL_LINE_STRIP, GL_LINE_LOOP,      GL_POINTS};
 
 void reportOutOfRange(const char* what, size_t i, size_t size) {
     ofLog(OF_WARNING, "ofMesh: %s %zu of %zu asked for; nothing is read or changed", what, i, size);
@@ -22,7 +22,8 @@ void reportOutOfRange(const char* what, size_t i, size_t size) {
 
 void ofMesh::setMode(ofPrimitiveMode m) {
     if (m < OF_PRIMITIVE_TRIANGLES || m > OF_PRIMITIVE_POINTS) {
-        ofLog(OF_WARNING, "ofMesh: %d is no primitive mode; the mode is unchanged", static_cast<int>(m));
+        ofLog(OF_WARNING, "ofMesh: %d is no primitive mode; the mode is unchanged",
+              static_cast<int>(m));
         return;
     }
     mode = m;

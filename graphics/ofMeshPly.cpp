@@ -42,7 +42,8 @@ void writeHeader(FILE* f, const ofMesh& mesh, bool colours, bool colourBytes, bo
         std::fprintf(f, "property %s red\nproperty %s green\nproperty %s blue\nproperty %s alpha\n",
                      type, type, type, type);
     if (tex) std::fprintf(f, "property float s\nproperty float t\n");
-    if (faces) std::fprintf(f, "element face %zu\nproperty list uchar uint vertex_indices\n", faces);
+    if (faces)
+        std::fprintf(f, "element face %zu\nproperty list uchar uint vertex_indices\n", faces);
     std::fprintf(f, "end_header\n");
 }
 
@@ -53,8 +54,8 @@ void writeColour(FILE* f, float v, bool asByte) {
         std::fprintf(f, " %.9g", static_cast<double>(v));
 }
 
-void writeBody(FILE* f, const ofMesh& mesh, bool colours, bool colourBytes, bool tex,
-               bool normals, size_t faces) {
+void writeBody(FILE* f, const ofMesh& mesh, bool colours, bool colourBytes, bool tex, bool normals,
+               size_t faces) {
     const auto& v = mesh.getVertices();
     for (size_t i = 0; i < v.size(); ++i) {
         std::fprintf(f, "%.9g %.9g %.9g", double{v[i].x}, double{v[i].y}, double{v[i].z});
@@ -114,8 +115,8 @@ Slot slotNamed(const std::string& name) {
 }
 
 bool isScalarType(const std::string& type) {
-    static const char* const types[] = {"char",  "uchar",  "short", "ushort", "int",   "uint",
-                                        "float", "double", "int8",  "uint8",  "int16", "uint16",
+    static const char* const types[] = {"char",  "uchar",  "short",   "ushort", "int",   "uint",
+                                        "float", "double", "int8",    "uint8",  "int16", "uint16",
                                         "int32", "uint32", "float32", "float64"};
     for (const char* t : types)
         if (type == t) return true;
@@ -143,8 +144,8 @@ bool readHeader(const char* text, size_t size, Header& h, std::string& why) {
         at = static_cast<size_t>(end - text) + 1;
         if (!row.empty() && row.back() == '\r') row.pop_back();
         char word[4][64] = {};
-        const int words = std::sscanf(row.c_str(), "%63s %63s %63s %63s", word[0], word[1],
-                                      word[2], word[3]);
+        const int words =
+            std::sscanf(row.c_str(), "%63s %63s %63s %63s", word[0], word[1], word[2], word[3]);
         const std::string first = words > 0 ? word[0] : "";
         if (line == 0) {
             if (row != "ply") {
@@ -236,19 +237,44 @@ void store(ofMesh& mesh, const Header& h, const double* row, bool hasNormals, bo
         const float v = static_cast<float>(row[k]);
         const float colour = h.vertexProperties[k].isByte ? static_cast<float>(row[k] / 255.0) : v;
         switch (h.vertexProperties[k].slot) {
-            case Slot::x: p.x = v; break;
-            case Slot::y: p.y = v; break;
-            case Slot::z: p.z = v; break;
-            case Slot::nx: n.x = v; break;
-            case Slot::ny: n.y = v; break;
-            case Slot::nz: n.z = v; break;
-            case Slot::red: c.r = colour; break;
-            case Slot::green: c.g = colour; break;
-            case Slot::blue: c.b = colour; break;
-            case Slot::alpha: c.a = colour; break;
-            case Slot::s: st.x = v; break;
-            case Slot::t: st.y = v; break;
-            case Slot::skip: break;
+            case Slot::x:
+                p.x = v;
+                break;
+            case Slot::y:
+                p.y = v;
+                break;
+            case Slot::z:
+                p.z = v;
+                break;
+            case Slot::nx:
+                n.x = v;
+                break;
+            case Slot::ny:
+                n.y = v;
+                break;
+            case Slot::nz:
+                n.z = v;
+                break;
+            case Slot::red:
+                c.r = colour;
+                break;
+            case Slot::green:
+                c.g = colour;
+                break;
+            case Slot::blue:
+                c.b = colour;
+                break;
+            case Slot::alpha:
+                c.a = colour;
+                break;
+            case Slot::s:
+                st.x = v;
+                break;
+            case Slot::t:
+                st.y = v;
+                break;
+            case Slot::skip:
+                break;
         }
     }
     mesh.addVertex(p);

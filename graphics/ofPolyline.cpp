@@ -153,7 +153,7 @@ void ofPolyline::bezierTo(float cx1, float cy1, float cx2, float cy2, float x, f
         const double t = static_cast<double>(i) / n, u = 1.0 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
         pushPoint(ofPoint(static_cast<float>(a * p0.x + b * c1.x + c * c2.x + d * p3.x),
-                     static_cast<float>(a * p0.y + b * c1.y + c * c2.y + d * p3.y), p0.z));
+                          static_cast<float>(a * p0.y + b * c1.y + c * c2.y + d * p3.y), p0.z));
     }
     pushPoint(p3);
 }
@@ -166,7 +166,7 @@ void ofPolyline::quadBezierTo(float cx, float cy, float x, float y, int resoluti
     for (int i = 1; i < n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1.0 - t;
         pushPoint(ofPoint(static_cast<float>(u * u * p0.x + 2 * u * t * c.x + t * t * p2.x),
-                     static_cast<float>(u * u * p0.y + 2 * u * t * c.y + t * t * p2.y), p0.z));
+                          static_cast<float>(u * u * p0.y + 2 * u * t * c.y + t * t * p2.y), p0.z));
     }
     pushPoint(p2);
 }
@@ -189,9 +189,9 @@ void ofPolyline::curveTo(float x, float y, float z, int resolution) {
         for (int i = 1; i <= n; ++i) {
             const double t = static_cast<double>(i) / n;
             pushPoint(i == n ? p2
-                        : ofPoint(static_cast<float>(catmullRom(p0.x, p1.x, p2.x, p3.x, t)),
-                                  static_cast<float>(catmullRom(p0.y, p1.y, p2.y, p3.y, t)),
-                                  static_cast<float>(catmullRom(p0.z, p1.z, p2.z, p3.z, t))));
+                             : ofPoint(static_cast<float>(catmullRom(p0.x, p1.x, p2.x, p3.x, t)),
+                                       static_cast<float>(catmullRom(p0.y, p1.y, p2.y, p3.y, t)),
+                                       static_cast<float>(catmullRom(p0.z, p1.z, p2.z, p3.z, t))));
         }
         curvePoints.erase(curvePoints.begin());  // only the last three matter from here on
     }
@@ -220,7 +220,7 @@ void ofPolyline::arc(float x, float y, float radiusX, float radiusY, float start
     for (int i = 0; i <= count; ++i) {
         const double a = (startDegrees + sweep * i / count) * (kPi / 180.0);
         pushPoint(ofPoint(static_cast<float>(x + radiusX * std::cos(a)),
-                     static_cast<float>(y + radiusY * std::sin(a))));
+                          static_cast<float>(y + radiusY * std::sin(a))));
     }
 }
 
@@ -374,7 +374,8 @@ ofPoint ofPolyline::getClosestPoint(const ofPoint& target, size_t* nearestIndex)
         const double dx = double{b.x} - a.x, dy = double{b.y} - a.y, dz = double{b.z} - a.z;
         const double len2 = dx * dx + dy * dy + dz * dz;
         double t = len2 > 0.0 ? ((double{target.x} - a.x) * dx + (double{target.y} - a.y) * dy +
-                                 (double{target.z} - a.z) * dz) / len2
+                                 (double{target.z} - a.z) * dz) /
+                                    len2
                               : 0.0;
         t = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0.0;
         const ofPoint q = lerp(a, b, t);
@@ -480,16 +481,18 @@ ofPolyline ofPolyline::getSmoothed(size_t size) const {
         const size_t from = centre >= radius ? centre - radius : 0;
         const size_t to = std::min(centre + radius + 1, copies * n);
         const double taken = static_cast<double>(to - from);
-        out.points[i] = ofPoint(static_cast<float>((sums[3 * to] - sums[3 * from]) / taken),
-                                static_cast<float>((sums[3 * to + 1] - sums[3 * from + 1]) / taken),
-                                static_cast<float>((sums[3 * to + 2] - sums[3 * from + 2]) / taken));
+        out.points[i] =
+            ofPoint(static_cast<float>((sums[3 * to] - sums[3 * from]) / taken),
+                    static_cast<float>((sums[3 * to + 1] - sums[3 * from + 1]) / taken),
+                    static_cast<float>((sums[3 * to + 2] - sums[3 * from + 2]) / taken));
     }
     return out;
 }
 
 ofPolyline ofPolyline::getSimplified(float tolerance) const {
     if (!(tolerance >= 0.0f)) {
-        ofLog(OF_WARNING, "ofPolyline: cannot simplify with a tolerance of %g; the polyline is copied",
+        ofLog(OF_WARNING,
+              "ofPolyline: cannot simplify with a tolerance of %g; the polyline is copied",
               static_cast<double>(tolerance));
         return *this;
     }

@@ -320,8 +320,10 @@ void fillShape(int n) {
 // The one warning for a contour or shape ended with curve vertices that drew nothing.
 void noteFewCurveVertices() {
     if (shapes.pendingCurveVertices > 0 && !shapes.reportedFewCurveVertices) {
-        ofLog(OF_WARNING, "ofCurveVertex: %d curve vertices draw nothing: a curve needs four "
-              "(the first and last are its control points)", shapes.pendingCurveVertices);
+        ofLog(OF_WARNING,
+              "ofCurveVertex: %d curve vertices draw nothing: a curve needs four "
+              "(the first and last are its control points)",
+              shapes.pendingCurveVertices);
         shapes.reportedFewCurveVertices = true;
     }
     shapes.pendingCurveVertices = 0;

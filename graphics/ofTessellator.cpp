@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 
-
 // ---- State ----------------------------------------------------------------------------------
 
 namespace {
@@ -34,12 +33,13 @@ void* vertexData(size_t index) {
 void GLAPIENTRY onVertex(void* data) {
     const size_t index = reinterpret_cast<uintptr_t>(data) - 1;
     const size_t given = state.coords.size() / 3;
-    const GLdouble* c = index < given ? &state.coords[3 * index]
-                                      : &state.crossings[3 * (index - given)];
+    const GLdouble* c =
+        index < given ? &state.coords[3 * index] : &state.crossings[3 * (index - given)];
     state.out->emplace_back(static_cast<float>(c[0]), static_cast<float>(c[1]), 0.0f);
 }
 
-void GLAPIENTRY onCombine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4], void** out) {
+void GLAPIENTRY onCombine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4],
+                          void** out) {
     state.crossings.insert(state.crossings.end(), {coords[0], coords[1], 0.0});
     *out = vertexData(state.coords.size() / 3 + state.crossings.size() / 3 - 1);
 }

@@ -377,8 +377,7 @@ int outlineCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, 
 void ofTrueTypeFont::Impl::outline(FT_UInt index, float x, float y, ofPath& path) {
     const FT_Int32 flags =
         FT_LOAD_NO_BITMAP | (antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-    if (FT_Load_Glyph(face, index, flags) || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-        return;
+    if (FT_Load_Glyph(face, index, flags) || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return;
     FT_Outline& shape = face->glyph->outline;
     path.setPolyWindingMode((shape.flags & FT_OUTLINE_EVEN_ODD_FILL) ? OF_POLY_WINDING_ODD
                                                                      : OF_POLY_WINDING_NONZERO);

@@ -153,9 +153,12 @@ TEST_F(Curves, FilledArcsAndRoundedRectsCoverTheirFormulasArea) {
         {"three-quarter pie", [&] { ofArc(500, 400, r, r, 45, 315); }, 0.75 * M_PI * r * r},
         {"elliptic half", [&] { ofArc(500, 400, 200, 100, 180, 360); }, M_PI * 200 * 100 / 2},
         {"whole turn", [&] { ofArc(500, 400, r, r, 0, 360); }, M_PI * r * r},
-        {"rounded rect", [&] { ofRectRounded(200, 200, 400, 300, 60); }, 400.0 * 300 - (4 - M_PI) * 3600},
-        {"radius past half", [&] { ofRectRounded(200, 200, 400, 300, 1000); }, 400.0 * 300 - (4 - M_PI) * 22500},
-        {"mirrored", [&] { ofRectRounded(600, 500, -400, -300, 60); }, 400.0 * 300 - (4 - M_PI) * 3600},
+        {"rounded rect", [&] { ofRectRounded(200, 200, 400, 300, 60); },
+         400.0 * 300 - (4 - M_PI) * 3600},
+        {"radius past half", [&] { ofRectRounded(200, 200, 400, 300, 1000); },
+         400.0 * 300 - (4 - M_PI) * 22500},
+        {"mirrored", [&] { ofRectRounded(600, 500, -400, -300, 60); },
+         400.0 * 300 - (4 - M_PI) * 3600},
         {"square corners", [&] { ofRectRounded(200, 200, 400, 300, -5); }, 400.0 * 300},
     };
     for (const Case& c : cases) {
@@ -223,9 +226,9 @@ TEST_F(Curves, EachMeshModeLightsThePixelsItsArithmeticSays) {
         {OF_PRIMITIVE_TRIANGLES, {0, 1, 2}, 100 * 101 / 2},
         {OF_PRIMITIVE_TRIANGLE_STRIP, {0, 1, 2, 3}, 100 * 100},
         {OF_PRIMITIVE_TRIANGLE_FAN, {0, 1, 3, 2}, 100 * 100},
-        {OF_PRIMITIVE_LINES, {0, 1, 2, 3}, 200},               // two 100-pixel lines
-        {OF_PRIMITIVE_LINE_STRIP, {0, 1, 3, 2}, 300},          // three sides
-        {OF_PRIMITIVE_LINE_LOOP, {0, 1, 3, 2}, 400},           // four sides
+        {OF_PRIMITIVE_LINES, {0, 1, 2, 3}, 200},       // two 100-pixel lines
+        {OF_PRIMITIVE_LINE_STRIP, {0, 1, 3, 2}, 300},  // three sides
+        {OF_PRIMITIVE_LINE_LOOP, {0, 1, 3, 2}, 400},   // four sides
         {OF_PRIMITIVE_POINTS, {0, 1, 2, 3}, 4},
     };
     for (const Case& c : cases) {
@@ -297,7 +300,8 @@ TEST_F(Curves, TextureCoordinatesApplyWhileATextureIsBound) {
 TEST_F(Curves, PlyRoundTripsExactly) {
     TempFolder folder{"ofCurvesMeshes"};
     ofMesh mesh(OF_PRIMITIVE_TRIANGLES);
-    mesh.addVertices({{0.1f, -2.5e-7f, 3.4028235e38f}, {1.0f / 3, 2, 3}, {-7, 8.125f, 1e-30f}, {4, 5, 6}});
+    mesh.addVertices(
+        {{0.1f, -2.5e-7f, 3.4028235e38f}, {1.0f / 3, 2, 3}, {-7, 8.125f, 1e-30f}, {4, 5, 6}});
     mesh.addNormals({{0, 0, 1}, {0.6f, 0.8f, 0}, {1, 0, 0}, {0, 1, 0}});
     mesh.addColors({ofFloatColor(0.1f, 0.2f, 0.3f, 0.4f), ofFloatColor(1, 0, 0.5f, 1),
                     ofFloatColor(0, 0, 0, 0), ofFloatColor(0.999f, 1, 1, 1)});
@@ -318,7 +322,8 @@ TEST_F(Curves, PlyRoundTripsExactly) {
     // the same.
     ofMesh bytes;
     bytes.addVertices({{0, 0}, {1, 0}, {0, 1}});
-    bytes.addColors({ofFloatColor(1, 0, 0), ofFloatColor(0, 128 / 255.0f, 0), ofFloatColor(0, 0, 1, 0)});
+    bytes.addColors(
+        {ofFloatColor(1, 0, 0), ofFloatColor(0, 128 / 255.0f, 0), ofFloatColor(0, 0, 1, 0)});
     ASSERT_TRUE(bytes.save(path));
     const std::string text = readFileText(path);
     EXPECT_NE(text.find("property uchar red"), std::string::npos) << text;
@@ -433,7 +438,8 @@ TEST_F(Curves, TessellationIsKeptUntilThePathChanges) {
 TEST_F(Curves, DrawingAnUnchangedMeshOrPolylineAllocatesNothing) {
     ofMesh mesh(OF_PRIMITIVE_TRIANGLE_STRIP);
     mesh.addVertices({{10, 10}, {60, 10}, {10, 60}, {60, 60}});
-    mesh.addColors({ofFloatColor(1, 0, 0), ofFloatColor(0, 1, 0), ofFloatColor(0, 0, 1), ofFloatColor()});
+    mesh.addColors(
+        {ofFloatColor(1, 0, 0), ofFloatColor(0, 1, 0), ofFloatColor(0, 0, 1), ofFloatColor()});
     mesh.addIndices({0, 1, 2, 3});
     ofPolyline line;
     line.arc(200, 200, 50, 50, 0, 300);
@@ -470,9 +476,10 @@ TEST_F(Curves, DrawingAnUnchangedMeshOrPolylineAllocatesNothing) {
 TEST_F(Curves, HostileInputDrawsTheDocumentedResult) {
     TempFolder folder{"ofCurvesMeshes"};
     const std::string ply = folder.path() + "/bad.ply";
-    const std::string header = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
-                               "property float y\nproperty float z\nelement face 1\n"
-                               "property list uchar uint vertex_indices\nend_header\n";
+    const std::string header =
+        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+        "property float y\nproperty float z\nelement face 1\n"
+        "property list uchar uint vertex_indices\nend_header\n";
     struct Row {
         const char* name;
         std::function<void()> act;
@@ -513,7 +520,13 @@ TEST_F(Curves, HostileInputDrawsTheDocumentedResult) {
          },
          0, 0, 0},
         {"empty path", [] { ofPath().draw(); }, 0, 0, 0},
-        {"empty mesh", [] { ofMesh().draw(); ofMesh().drawWireframe(); ofMesh().drawVertices(); }, 0, 0, 0},
+        {"empty mesh",
+         [] {
+             ofMesh().draw();
+             ofMesh().drawWireframe();
+             ofMesh().drawVertices();
+         },
+         0, 0, 0},
         {"empty polyline", [] { ofPolyline().draw(); }, 0, 0, 0},
         {"index past the vertices",
          [] {
@@ -527,7 +540,8 @@ TEST_F(Curves, HostileInputDrawsTheDocumentedResult) {
         {"NaN mesh vertex",
          [] {
              ofMesh mesh;
-             mesh.addVertices({{kNaN, 10}, {50, kInf}, {10, 50}, {100, 100}, {200, 100}, {100, 200}});
+             mesh.addVertices(
+                 {{kNaN, 10}, {50, kInf}, {10, 50}, {100, 100}, {200, 100}, {100, 200}});
              mesh.draw();
          },
          0, 0, -1},
@@ -540,30 +554,63 @@ TEST_F(Curves, HostileInputDrawsTheDocumentedResult) {
              mesh.draw();
          },
          0, 0, 45},
-        {"mesh index out of range", [] { ofMesh().getVertex(3); ofMesh().setIndex(0, 1); }, 2, 0, 0},
+        {"mesh index out of range",
+         [] {
+             ofMesh().getVertex(3);
+             ofMesh().setIndex(0, 1);
+         },
+         2, 0, 0},
         {"bad winding rule", [] { ofPath().setPolyWindingMode(7); }, 1, 0, 0},
         {"bad stroke width", [] { ofPath().setStrokeWidth(kNaN); }, 1, 0, 0},
-        {"path of NaN", [] {
+        {"path of NaN",
+         [] {
              ofPath path;
              path.moveTo(kNaN, 0);
              path.lineTo(10, kInf);
              path.draw();
-         }, 1, 0, 0},
+         },
+         1, 0, 0},
         {"missing PLY", [] { ofMesh().load("/nonexistent/mesh.ply"); }, 0, 1, 0},
-        {"truncated PLY", [&] { writeText(ply, header + "0 0 0\n1 0"); ofMesh().load(ply); }, 0, 1, 0},
-        {"corrupt PLY", [&] { writeText(ply, header + "0 0 0\n1 x 0\n0 1 0\n3 0 1 2\n"); ofMesh().load(ply); }, 0, 1, 0},
-        {"face past the vertices", [&] { writeText(ply, header + "0 0 0\n1 0 0\n0 1 0\n3 0 1 9\n"); ofMesh().load(ply); }, 0, 1, 0},
-        {"binary PLY", [&] { writeText(ply, "ply\nformat binary_little_endian 1.0\nend_header\n"); ofMesh().load(ply); }, 0, 1, 0},
+        {"truncated PLY",
+         [&] {
+             writeText(ply, header + "0 0 0\n1 0");
+             ofMesh().load(ply);
+         },
+         0, 1, 0},
+        {"corrupt PLY",
+         [&] {
+             writeText(ply, header + "0 0 0\n1 x 0\n0 1 0\n3 0 1 2\n");
+             ofMesh().load(ply);
+         },
+         0, 1, 0},
+        {"face past the vertices",
+         [&] {
+             writeText(ply, header + "0 0 0\n1 0 0\n0 1 0\n3 0 1 9\n");
+             ofMesh().load(ply);
+         },
+         0, 1, 0},
+        {"binary PLY",
+         [&] {
+             writeText(ply, "ply\nformat binary_little_endian 1.0\nend_header\n");
+             ofMesh().load(ply);
+         },
+         0, 1, 0},
         {"a billion vertices declared",
          [&] {
-             writeText(ply, "ply\nformat ascii 1.0\nelement vertex 1000000000\nproperty float x\n"
-                            "property float y\nproperty float z\nend_header\n0 0 0\n");
+             writeText(ply,
+                       "ply\nformat ascii 1.0\nelement vertex 1000000000\nproperty float x\n"
+                       "property float y\nproperty float z\nend_header\n0 0 0\n");
              allocs::Scope scope;
              ofMesh mesh;
              EXPECT_FALSE(mesh.load(ply));
          },
          0, 1, 0},
-        {"no end_header", [&] { writeText(ply, "ply\nformat ascii 1.0\nelement vertex 1\n"); ofMesh().load(ply); }, 0, 1, 0},
+        {"no end_header",
+         [&] {
+             writeText(ply, "ply\nformat ascii 1.0\nelement vertex 1\n");
+             ofMesh().load(ply);
+         },
+         0, 1, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -571,7 +618,9 @@ TEST_F(Curves, HostileInputDrawsTheDocumentedResult) {
         const std::string log = captured(row.act);
         EXPECT_EQ(countWarnings(log), row.warnings) << log;
         int errors = 0;
-        for (size_t at = log.find("OF_ERROR"); at != std::string::npos; at = log.find("OF_ERROR", at + 1)) ++errors;
+        for (size_t at = log.find("OF_ERROR"); at != std::string::npos;
+             at = log.find("OF_ERROR", at + 1))
+            ++errors;
         EXPECT_EQ(errors, row.errors) << log;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         if (row.pixels >= 0) {
@@ -583,8 +632,9 @@ TEST_F(Curves, HostileInputDrawsTheDocumentedResult) {
 TEST_F(Curves, AFailedLoadLeavesTheMeshAsItWas) {
     TempFolder folder{"ofCurvesMeshes"};
     const std::string path = folder.path() + "/cut.ply";
-    writeText(path, "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
-                    "property float z\nend_header\n1 2 3\n");
+    writeText(path,
+              "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+              "property float z\nend_header\n1 2 3\n");
     ofMesh mesh(OF_PRIMITIVE_LINES);
     mesh.addVertices({{1, 1}, {2, 2}});
     captured([&] { EXPECT_FALSE(mesh.load(path)); });

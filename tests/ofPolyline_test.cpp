@@ -32,7 +32,8 @@ ofPolyline circle(float cx, float cy, float r, int n) {
     ofPolyline line;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * M_PI * i / n;
-        line.addVertex(static_cast<float>(cx + r * std::cos(a)), static_cast<float>(cy + r * std::sin(a)));
+        line.addVertex(static_cast<float>(cx + r * std::cos(a)),
+                       static_cast<float>(cy + r * std::sin(a)));
     }
     line.close();
     return line;
@@ -62,12 +63,14 @@ TEST(Polyline, MeasuresOfSquaresAndCircles) {
         double perimeter, area, cx, cy, tolerance;
     };
     ofPolyline counter = square(10, 20, 30);
-    const std::vector<ofPoint> reversed(counter.getVertices().rbegin(), counter.getVertices().rend());
+    const std::vector<ofPoint> reversed(counter.getVertices().rbegin(),
+                                        counter.getVertices().rend());
     const Case cases[] = {
         {"unit square", square(0, 0, 1), 4, 1, 0.5, 0.5, 1e-6},
         {"square clockwise", square(10, 20, 30), 120, 900, 25, 35, 1e-4},
         {"square counter-clockwise", polygon(reversed), 120, -900, 25, 35, 1e-4},
-        {"open square: no joining edge", polygon(square(0, 0, 2).getVertices(), false), 6, 4, 1, 1, 1e-6},
+        {"open square: no joining edge", polygon(square(0, 0, 2).getVertices(), false), 6, 4, 1, 1,
+         1e-6},
         {"circle", circle(200, 100, 50, 4096), 2 * n * r * std::sin(M_PI / n),
          0.5 * n * r * r * std::sin(2 * M_PI / n), 200, 100, 1e-3},
     };
@@ -125,7 +128,8 @@ TEST(Polyline, BezierEndsExactlyAndPassesDeCasteljausMidpoint) {
 }
 
 TEST(Polyline, CatmullRomRunsThroughItsInnerPoints) {
-    const std::vector<ofPoint> given = {{0, 0}, {10, 40}, {60, 10}, {90, 70}, {120, 20}, {150, 150}};
+    const std::vector<ofPoint> given = {{0, 0},   {10, 40},  {60, 10},
+                                        {90, 70}, {120, 20}, {150, 150}};
     ofPolyline line;
     for (const ofPoint& p : given) line.curveTo(p.x, p.y, 0, 8);
     // From the second point to the second last: three pieces of eight, plus the start.
@@ -161,8 +165,8 @@ TEST(Polyline, PointsAlongTheLength) {
         float length;
         ofPoint expected;
     };
-    const Case cases[] = {{0, {0, 0}},   {5, {5, 0}},    {15, {10, 5}}, {35, {0, 5}},
-                          {40, {0, 0}},  {-3, {0, 0}},   {99, {0, 0}},  {kNaN, {0, 0}}};
+    const Case cases[] = {{0, {0, 0}},  {5, {5, 0}},  {15, {10, 5}}, {35, {0, 5}},
+                          {40, {0, 0}}, {-3, {0, 0}}, {99, {0, 0}},  {kNaN, {0, 0}}};
     for (const Case& c : cases) {
         const ofPoint p = sq.getPointAtLength(c.length);
         EXPECT_NEAR(p.x, c.expected.x, 1e-5) << c.length;
@@ -188,7 +192,8 @@ TEST(Polyline, ResamplingBySpacingKeepsNeighboursThatFarApart) {
     // A straight line cut into uneven collinear pieces, a square whose side the spacing divides,
     // and a long diagonal.
     ofPolyline pieces;
-    for (float x : {0.0f, 0.3f, 7.0f, 7.1f, 50.0f, 51.0f, 99.9f, 100.0f}) pieces.addVertex(x, 2 * x);
+    for (float x : {0.0f, 0.3f, 7.0f, 7.1f, 50.0f, 51.0f, 99.9f, 100.0f})
+        pieces.addVertex(x, 2 * x);
     const Case cases[] = {
         {"uneven pieces", pieces, 3.7f},
         {"square", square(0, 0, 100), 10.0f},
@@ -215,7 +220,8 @@ TEST(Polyline, ResamplingBySpacingKeepsNeighboursThatFarApart) {
 TEST(Polyline, SimplifyingKeepsTheEndsAndStaysWithinTolerance) {
     ofPolyline wave;
     for (int i = 0; i <= 2000; ++i)
-        wave.addVertex(i * 0.5f, static_cast<float>(40 * std::sin(i * 0.01) + 3 * std::sin(i * 0.37)));
+        wave.addVertex(i * 0.5f,
+                       static_cast<float>(40 * std::sin(i * 0.01) + 3 * std::sin(i * 0.37)));
     for (float tolerance : {0.0f, 0.5f, 2.0f, 10.0f, 1000.0f}) {
         SCOPED_TRACE(tolerance);
         const ofPolyline out = wave.getSimplified(tolerance);
@@ -255,12 +261,15 @@ TEST(Polyline, SmoothingAveragesNeighbours) {
 
 TEST(Polyline, InsideOnConvexConcaveAndSelfIntersectingOutlines) {
     const ofPolyline convex = square(0, 0, 10);
-    const ofPolyline concave = polygon({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});
-    // A pentagram through five points of a circle: its centre is wound twice, outside by the odd rule.
+    const ofPolyline concave =
+        polygon({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});
+    // A pentagram through five points of a circle: its centre is wound twice, outside by the odd
+    // rule.
     std::vector<ofPoint> star;
     for (int i = 0; i < 5; ++i) {
         const double a = -M_PI / 2 + (2 * i % 5) * 2 * M_PI / 5;
-        star.emplace_back(static_cast<float>(100 * std::cos(a)), static_cast<float>(100 * std::sin(a)));
+        star.emplace_back(static_cast<float>(100 * std::cos(a)),
+                          static_cast<float>(100 * std::sin(a)));
     }
     const ofPolyline pentagram = polygon(star);
     struct Case {
@@ -270,11 +279,11 @@ TEST(Polyline, InsideOnConvexConcaveAndSelfIntersectingOutlines) {
         bool in;
     };
     const Case cases[] = {
-        {"convex centre", convex, 5, 5, true},       {"convex outside", convex, 15, 5, false},
-        {"concave arm", concave, 5, 20, true},       {"concave notch", concave, 15, 20, false},
-        {"concave bar", concave, 15, 5, true},       {"star centre", pentagram, 0, 0, false},
-        {"star tip", pentagram, 0, -80, true},       {"far away", pentagram, 500, 500, false},
-        {"NaN point", convex, kNaN, 5, false},       {"infinite point", convex, kInf, 5, false},
+        {"convex centre", convex, 5, 5, true}, {"convex outside", convex, 15, 5, false},
+        {"concave arm", concave, 5, 20, true}, {"concave notch", concave, 15, 20, false},
+        {"concave bar", concave, 15, 5, true}, {"star centre", pentagram, 0, 0, false},
+        {"star tip", pentagram, 0, -80, true}, {"far away", pentagram, 500, 500, false},
+        {"NaN point", convex, kNaN, 5, false}, {"infinite point", convex, kInf, 5, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.line.inside(c.x, c.y), c.in) << c.name;
 }
@@ -310,7 +319,8 @@ TEST(PolylineHostile, RefusedArgumentsGiveACopyAndOneWarning) {
         {"negative spacing", [](const ofPolyline& l) { return l.getResampledBySpacing(-2); }},
         {"NaN spacing", [](const ofPolyline& l) { return l.getResampledBySpacing(kNaN); }},
         {"infinite spacing", [](const ofPolyline& l) { return l.getResampledBySpacing(kInf); }},
-        {"spacing making too many", [](const ofPolyline& l) { return l.getResampledBySpacing(1e-9f); }},
+        {"spacing making too many",
+         [](const ofPolyline& l) { return l.getResampledBySpacing(1e-9f); }},
         {"count 0", [](const ofPolyline& l) { return l.getResampledByCount(0); }},
         {"NaN tolerance", [](const ofPolyline& l) { return l.getSimplified(kNaN); }},
         {"negative tolerance", [](const ofPolyline& l) { return l.getSimplified(-1); }},

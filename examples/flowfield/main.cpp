@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kParticles = 160;
-constexpr size_t kTrail = 48;        // points a trail keeps
+constexpr size_t kTrail = 48;          // points a trail keeps
 constexpr float kFieldScale = 0.006f;  // noise coordinates a pixel
 
 struct Particle {

@@ -48,7 +48,8 @@ struct ofFloatColor {
     ofFloatColor() = default;
     ofFloatColor(float r, float g, float b, float a = 1.0f) : r(r), g(g), b(b), a(a) {}
     // From a colour on the 0..255 scale.
-    ofFloatColor(const ofColor& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+    ofFloatColor(const ofColor& c)
+        : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
     bool operator==(const ofFloatColor& o) const {
         return r == o.r && g == o.g && b == o.b && a == o.a;
     }
@@ -160,7 +161,7 @@ private:
     std::vector<ofPoint> texCoords;
     std::vector<ofPoint> normals;
     std::vector<ofIndexType> indices;
-    ofIndexType largestIndex = 0;           // of indices, while largestKnown
+    ofIndexType largestIndex = 0;  // of indices, while largestKnown
     bool largestKnown = true;
     mutable bool reportedBadIndices = false;  // the one warning for the current indices was made
 };

@@ -78,10 +78,10 @@ void ofVertex(float x, float y);
 void ofNextContour(bool close = false);
 
 // Draws the polygon and starts the next one empty. A shape of several contours (ofNextContour)
-// is drawn as that says, through the tessellator; one contour as follows. Filled, the contour is always closed and
-// filled by the winding rule (ofSetPolyMode): a convex contour (one that turns one way, once
-// round) as a triangle fan, any other (concave, self-intersecting) through GLU's tessellator,
-// whose triangles are drawn in one call; fewer than three vertices fill nothing. Outlined, a
-// line strip through the vertices, closed back to the first when close is true. If any vertex
-// was NaN or infinite the whole polygon draws nothing.
+// is drawn as that says, through the tessellator; one contour as follows. Filled, the contour is
+// always closed and filled by the winding rule (ofSetPolyMode): a convex contour (one that turns
+// one way, once round) as a triangle fan, any other (concave, self-intersecting) through GLU's
+// tessellator, whose triangles are drawn in one call; fewer than three vertices fill nothing.
+// Outlined, a line strip through the vertices, closed back to the first when close is true. If any
+// vertex was NaN or infinite the whole polygon draws nothing.
 void ofEndShape(bool close = false);
