@@ -52,11 +52,10 @@ std::vector<ofPoint> asRun(const std::vector<ofPoint>& points, bool closed) {
     return run;
 }
 
-// The point of run[first + 1 .. last - 1] farthest from the chord run[first] -> run[last], and
-// its squared distance. Measured to the chord's line (clamped: false), the classic way and the
-// cheap one; or to the chord as a segment, a point beyond an end measured to that end.
-std::pair<size_t, float> farthestFromChord(const ofPoint* run, size_t first, size_t last,
-                                           bool clamped) {
+// The point of run[first + 1 .. last - 1] farthest from the line through the chord
+// run[first] -> run[last], and its squared distance; the classic measure, and the cheap one (no
+// division in the loop).
+std::pair<size_t, float> farthestFromLine(const ofPoint* run, size_t first, size_t last) {
     const float ax = run[first].x, ay = run[first].y;
     const float dx = run[last].x - ax, dy = run[last].y - ay;
     const float chord2 = dx * dx + dy * dy;
@@ -64,17 +63,32 @@ std::pair<size_t, float> farthestFromChord(const ofPoint* run, size_t first, siz
     float farthest = -1.0f;
     size_t at = first + 1;
     for (size_t i = first + 1; i < last; ++i) {
-        const float px = run[i].x - ax, py = run[i].y - ay;
-        float d2;
-        if (clamped) {
-            const float t = std::min(std::max((px * dx + py * dy) * inverse, 0.0f), 1.0f);
-            const float ex = px - t * dx, ey = py - t * dy;
-            d2 = ex * ex + ey * ey;
-        } else {
-            const float cross = px * dy - py * dx;
-            d2 = cross * cross * inverse;
-        }
+        const float cross = (run[i].x - ax) * dy - (run[i].y - ay) * dx;
+        const float d2 = cross * cross * inverse;
         if (d2 > farthest) {  // rarely taken after the first few: well predicted
+            farthest = d2;
+            at = i;
+        }
+    }
+    return {at, farthest};
+}
+
+// Among the points of the span whose projection falls beyond an end of the chord (those that
+// double back), the one farthest from that end, and its squared distance; -1 when there is none.
+// The others' distance to the chord is their distance to its line.
+std::pair<size_t, float> farthestBeyondEnds(const ofPoint* run, size_t first, size_t last) {
+    const float ax = run[first].x, ay = run[first].y;
+    const float dx = run[last].x - ax, dy = run[last].y - ay;
+    const float chord2 = dx * dx + dy * dy;
+    float farthest = -1.0f;
+    size_t at = first + 1;
+    for (size_t i = first + 1; i < last; ++i) {
+        const float px = run[i].x - ax, py = run[i].y - ay;
+        const float along = px * dx + py * dy;
+        if (along >= 0.0f && along <= chord2 && chord2 > 0.0f) continue;
+        const float ex = along > chord2 ? px - dx : px, ey = along > chord2 ? py - dy : py;
+        const float d2 = ex * ex + ey * ey;
+        if (d2 > farthest) {
             farthest = d2;
             at = i;
         }
@@ -98,9 +112,8 @@ void markKept(const ofPoint* run, size_t count, double tolerance, std::vector<ch
         const auto [first, last] = spans.back();
         spans.pop_back();
         if (last <= first + 1) continue;
-        auto [at, farthest] = farthestFromChord(run, first, last, false);
-        if (!(farthest > tolerance2))
-            std::tie(at, farthest) = farthestFromChord(run, first, last, true);
+        auto [at, farthest] = farthestFromLine(run, first, last);
+        if (!(farthest > tolerance2)) std::tie(at, farthest) = farthestBeyondEnds(run, first, last);
         if (farthest > tolerance2) {
             keep[at] = 1;
             spans.emplace_back(first, at);
