@@ -1075,8 +1075,7 @@ std::vector<Row> rows() {
         "CurveWithInfinitePoint", [] { ofCurve(0, 0, 100, 100, 200, kInf, 300, 100); },
         nothingDrawn + ", the whole curve", nothing, true));
     table.push_back(shapeRow(
-        "ArcWithNanRadius", [] { ofArc(512, 384, kNan, 50, 0, 90); }, nothingDrawn, nothing,
-        true));
+        "ArcWithNanRadius", [] { ofArc(512, 384, kNan, 50, 0, 90); }, nothingDrawn, nothing, true));
     table.push_back(shapeRow(
         "ArcWithInfiniteAngles", [] { ofArc(512, 384, 50, 50, -kInf, kInf); }, nothingDrawn,
         nothing, true));
@@ -1087,8 +1086,8 @@ std::vector<Row> rows() {
         "RoundedRectWithNanRadius", [] { ofRectRounded(100, 100, 60, 40, kNan); },
         "square corners: the rect itself", sameAs([] { ofRect(100, 100, 60, 40); })));
     table.push_back(shapeRow(
-        "RoundedRectWithInfiniteSize", [] { ofRectRounded(100, 100, kInf, 40, 5); },
-        nothingDrawn, nothing, true));
+        "RoundedRectWithInfiniteSize", [] { ofRectRounded(100, 100, kInf, 40, 5); }, nothingDrawn,
+        nothing, true));
     table.push_back(shapeRow(
         "ThreeCurveVertices",
         [] {
