@@ -310,7 +310,8 @@ ofPoint ofPolyline::getCentroid2D() const {
         sx += p.x;
         sy += p.y;
     }
-    return ofPoint(static_cast<float>(sx / n), static_cast<float>(sy / n));
+    const double count = static_cast<double>(n);
+    return ofPoint(static_cast<float>(sx / count), static_cast<float>(sy / count));
 }
 
 ofRectangle ofPolyline::getBoundingBox() const {

@@ -499,7 +499,7 @@ void ofBeginShape() {
 void ofNextContour(bool close) {
     if (shapes.shapePts.empty()) reserveShape();
     shapes.contourEnds.push_back(numShapePts());
-    shapes.contourClosed.push_back(close);
+    shapes.contourClosed.push_back(close ? 1 : 0);
     noteFewCurveVertices();
     ++shapes.serial;
 }

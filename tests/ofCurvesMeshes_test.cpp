@@ -245,7 +245,7 @@ TEST_F(Curves, EachMeshModeLightsThePixelsItsArithmeticSays) {
             if (c.mode >= OF_PRIMITIVE_TRIANGLES && c.mode <= OF_PRIMITIVE_TRIANGLE_FAN)
                 for (auto& v : mesh.getVertices()) v -= ofPoint(0.5f, 0.5f);
             mesh.draw();
-            EXPECT_NEAR(inkOf(window(), kBlack).count, c.pixels, c.pixels / 50 + 2) << indexed;
+            EXPECT_NEAR(inkOf(window(), kBlack).count, c.pixels, c.pixels / 50.0 + 2) << indexed;
         }
     }
 }
@@ -624,7 +624,7 @@ TEST_F(Curves, HostileInputDrawsTheDocumentedResult) {
         EXPECT_EQ(errors, row.errors) << log;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         if (row.pixels >= 0) {
-            EXPECT_NEAR(inkOf(window(), kBlack).count, row.pixels, row.pixels / 10) << log;
+            EXPECT_NEAR(inkOf(window(), kBlack).count, row.pixels, row.pixels / 10.0) << log;
         }
     }
 }
