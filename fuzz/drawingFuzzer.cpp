@@ -1,5 +1,5 @@
 // drawing_fuzzer: libFuzzer calls the drawing functions (drawing state, circles, bitmap text,
-// shapes and polygons, line width and blending, the style and matrix stacks, transforms) with
+// shapes and polygons, curves, polylines, paths and meshes, line width and blending, the style and matrix stacks, transforms) with
 // hostile arguments (NaN, infinities, the int and float extremes, raw bytes as text, unbalanced
 // pushes, pops and shapes) on a real GL context (a GLUT window on Xvfb, Mesa). After every call
 // it checks what every drawing call promises: no GL error is left behind; the projection,
@@ -8,7 +8,7 @@
 // base restores, anything else does nothing); the current colour stays within 0..1 and the line
 // width is positive and finite. A broken promise prints what happened and aborts.
 //
-// Input: a sequence of operations, an opcode byte (taken modulo 27) and its arguments:
+// Input: a sequence of operations, an opcode byte (taken modulo 34) and its arguments:
 //   0 ofSetColor(r, g, b)             14 ofTriangle(x1, y1, x2, y2, x3, y3)
 //   1 ofSetColor(r, g, b, a)          15 ofEllipse(x, y, w, h)
 //   2 ofBackground(r, g, b)           16 ofBeginShape()
@@ -24,6 +24,14 @@
 //  11 glFinish                        26 ofSetColor(grey) / ofSetHexColor(hex) (bit 0)
 //  12 ofRect(x, y, w, h)
 //  13 ofLine(x1, y1, x2, y2)
+//  27 ofBezierVertex / ofQuadBezierVertex / ofCurveVertex (u8 % 3), six coordinates
+//  28 ofNextContour(bit 0)
+//  29 ofBezier / ofCurve (bit 0), eight coordinates
+//  30 ofArc(x, y, rx, ry, start, end)
+//  31 ofRectRounded(x, y, w, h, radius)
+//  32 ofSetCurveResolution(n)
+//  33 an ofPolyline, ofPath and ofMesh of 1..8 points (u8 % 8 + 1), a mesh mode and 0..7 indices
+//     (any int), each drawn, the mesh also as wireframe and vertices
 // Ints and floats are drawn mostly from the edge values (FuzzInput.h); text is up to 200 raw
 // bytes; modes are mostly the named ones. Every input starts from the graphic defaults and a
 // fresh ofSetupScreen and ends by popping what it pushed; nothing is swapped, so the window's
@@ -40,8 +48,12 @@
 #include "ofAppRunner.h"
 #include "ofBitmapFont.h"
 #include "ofConstants.h"
+#include "ofCurves.h"
 #include "ofDrawingStyle.h"
 #include "ofGraphics.h"
+#include "ofMesh.h"
+#include "ofPath.h"
+#include "ofPolyline.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"
 
@@ -97,6 +109,86 @@ void checkAfterCall(const Depths& before) {
 int mode(fuzz::Input& input, const int* named, int count) {
     const uint8_t pick = input.u8();
     return pick < 200 ? named[pick % count] : input.hostileInt();
+}
+
+// Operation 33: the value types, built from hostile points and drawn.
+void runValueTypes(fuzz::Input& input) {
+    fuzz::stepName = "ofPolyline / ofPath / ofMesh";
+    const int count = input.u8() % 8 + 1;
+    ofPolyline line;
+    ofPath path;
+    ofMesh mesh(static_cast<ofPrimitiveMode>(input.u8() % 7));
+    for (int i = 0; i < count; ++i) {
+        const float x = input.hostileFloat(), y = input.hostileFloat();
+        line.curveTo(x, y);
+        line.addVertex(x, y);
+        i == 0 ? path.moveTo(x, y) : path.bezierTo(y, x, x, y, y, x);
+        mesh.addVertex(ofPoint(x, y));
+        mesh.addColor(ofFloatColor(x, y, 0.5f, 1.0f));
+    }
+    const int indices = input.u8() % 8;
+    for (int i = 0; i < indices; ++i) mesh.addIndex(static_cast<ofIndexType>(input.hostileInt()));
+    if (input.u8() & 1) line.close();
+    line.draw();
+    line.getResampledBySpacing(input.hostileFloat()).draw();
+    line.getSimplified(input.hostileFloat()).getSmoothed(input.u8()).draw();
+    path.setFilled(input.u8() & 1);
+    path.setStrokeWidth(input.hostileFloat());
+    path.draw(input.hostileFloat(), input.hostileFloat());
+    mesh.draw();
+    mesh.drawWireframe();
+    mesh.drawVertices();
+}
+
+// Operations 27 to 32: curves and their resolution.
+void runCurves(uint8_t opcode, fuzz::Input& input) {
+    float p[8];
+    switch (opcode) {
+        case 27: {
+            const uint8_t which = input.u8() % 3;
+            for (int i = 0; i < 6; ++i) p[i] = input.hostileFloat();
+            fuzz::stepName = which == 0 ? "ofBezierVertex" : which == 1 ? "ofQuadBezierVertex"
+                                                                        : "ofCurveVertex";
+            if (which == 0)
+                ofBezierVertex(p[0], p[1], p[2], p[3], p[4], p[5]);
+            else if (which == 1)
+                ofQuadBezierVertex(p[0], p[1], p[2], p[3]);
+            else
+                ofCurveVertex(p[0], p[1]);
+            break;
+        }
+        case 28:
+            fuzz::stepName = "ofNextContour";
+            ofNextContour(input.u8() & 1);
+            break;
+        case 29: {
+            const bool bezier = input.u8() & 1;
+            for (float& value : p) value = input.hostileFloat();
+            fuzz::stepName = bezier ? "ofBezier" : "ofCurve";
+            if (bezier)
+                ofBezier(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+            else
+                ofCurve(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+            break;
+        }
+        case 30:
+            fuzz::stepName = "ofArc";
+            for (int i = 0; i < 6; ++i) p[i] = input.hostileFloat();
+            ofArc(p[0], p[1], p[2], p[3], p[4], p[5]);
+            break;
+        case 31:
+            fuzz::stepName = "ofRectRounded";
+            for (int i = 0; i < 5; ++i) p[i] = input.hostileFloat();
+            ofRectRounded(p[0], p[1], p[2], p[3], p[4]);
+            break;
+        case 32:
+            fuzz::stepName = "ofSetCurveResolution";
+            ofSetCurveResolution(input.hostileInt());
+            break;
+        default:
+            runValueTypes(input);
+            break;
+    }
 }
 
 // Operations 12 to 26: shapes, styles, stacks and transforms.
@@ -216,11 +308,14 @@ void runShapes(uint8_t opcode, fuzz::Input& input) {
             else
                 ofSetHexColor(input.hostileInt());
             break;
+        default:
+            runCurves(opcode, input);
+            break;
     }
 }
 
 void run(fuzz::Input& input) {
-    const uint8_t opcode = input.u8() % 27;
+    const uint8_t opcode = input.u8() % 34;
     switch (opcode) {
         case 0: {
             fuzz::stepName = "ofSetColor(r, g, b)";
@@ -342,6 +437,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ofDisableAlphaBlending();
     ofSetRectMode(OF_RECTMODE_CORNER);
     ofSetPolyMode(OF_POLY_WINDING_ODD);
+    ofSetCurveResolution(20);
     checkAfterCall(start);
     return 0;
 }

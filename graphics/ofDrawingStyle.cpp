@@ -129,6 +129,7 @@ void ofPopStyle() {
     currentStyle.color = style.color;
     style.bFill ? ofFill() : ofNoFill();
     ofSetLineWidth(style.lineWidth);
+    currentStyle.curveResolution = style.curveResolution;
     ofSetRectMode(style.rectMode);
     ofSetPolyMode(style.windingMode);
     style.bSmoothing ? ofEnableSmoothing() : ofDisableSmoothing();

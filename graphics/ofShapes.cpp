@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "ofGraphics.h"
+#include "ofShapeBuilder.h"
+#include "ofTessellator.h"
+#include "ofUtils.h"
 #include "ofTextureBatch.h"
 #include "ofVertexArray.h"
 
@@ -59,6 +62,19 @@ struct ShapesState {
     std::vector<ShapePoint> crossingPts;
     std::vector<ShapePoint> tessTriangles;
     bool bTessFailed = false;
+
+    // The contours ended by ofNextContour: where each ends among the polygon's points and
+    // whether its outline closes. Empty for the usual shape of one contour. Only grown.
+    std::vector<size_t> contourEnds;
+    std::vector<char> contourClosed;
+    // A shape of several contours, filled: the tessellator's triangles. Only grown.
+    std::vector<ofPoint> contourTriangles;
+    // Counts every begin, ofNextContour and end, for the curve calls (ofShapeBuilder.h).
+    unsigned serial = 0;
+    // Curve vertices given and not yet drawn, as the curve unit last said; the one warning for
+    // a shape ended with some has been made.
+    int pendingCurveVertices = 0;
+    bool reportedFewCurveVertices = false;
 };
 ShapesState shapes;
 
@@ -301,6 +317,68 @@ void fillShape(int n) {
     }
 }
 
+// ---- Shapes of several contours -------------------------------------------------------------
+
+// The one warning for a contour or shape ended with curve vertices that drew nothing.
+void noteFewCurveVertices() {
+    if (shapes.pendingCurveVertices > 0 && !shapes.reportedFewCurveVertices) {
+        ofLog(OF_WARNING,
+              "ofCurveVertex: %d curve vertices draw nothing: a curve needs four "
+              "(the first and last are its control points)",
+              shapes.pendingCurveVertices);
+        shapes.reportedFewCurveVertices = true;
+    }
+    shapes.pendingCurveVertices = 0;
+}
+
+// Contour i of the shape: its first point and its count.
+size_t contourStart(size_t i) { return i == 0 ? 0 : shapes.contourEnds[i - 1]; }
+size_t contourEnd(size_t i) {
+    return i < shapes.contourEnds.size() ? shapes.contourEnds[i] : numShapePts();
+}
+
+ofContourView shapeContour(const void* /*owner*/, size_t i) {
+    ofContourView view;
+    const size_t start = contourStart(i);
+    view.x = &shapes.shapePts[0].x + 2 * start;
+    view.count = contourEnd(i) - start;
+    view.stride = sizeof(ShapePoint);
+    return view;
+}
+
+// A shape of several contours: filled together by the winding rule through the tessellator
+// (the holes left empty), or each outlined, closed as its ofNextContour or ofEndShape said. As
+// for one contour, a NaN or infinite vertex anywhere draws nothing.
+void endContours(bool fill, bool closeLast) {
+    const size_t n = numShapePts();
+    if (n == 0 || !finite(shapes.shapePts.data(), static_cast<int>(n))) return;
+    const size_t contours = shapes.contourEnds.size() + 1;
+    if (fill) {
+        const ofContourList list{nullptr, contours, shapeContour};
+        const std::vector<ofPoint>& triangles = shapes.contourTriangles;
+        if (ofTessellate(list, currentStyle.windingMode, shapes.contourTriangles) &&
+            triangles.size() >= 3) {
+            // The triangles' x and y, a point's size apart: the same one array draw.
+            if (!shapes.bVertexArrayOn) {
+                glEnableClientState(GL_VERTEX_ARRAY);
+                shapes.bVertexArrayOn = true;
+            }
+            glVertexPointer(2, GL_FLOAT, sizeof(ofPoint), &triangles[0].x);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+        }
+        return;
+    }
+    for (size_t i = 0; i < contours; ++i) {
+        const size_t start = contourStart(i), count = contourEnd(i) - start;
+        const bool close = i < shapes.contourClosed.size() ? shapes.contourClosed[i] : closeLast;
+        if (count > 0)
+            drawPoints(shapes.shapePts.data() + start, static_cast<int>(count),
+                       close ? GL_LINE_LOOP : GL_LINE_STRIP, true);
+    }
+}
+
+void endShape(bool fill, bool close);
+
 }  // namespace
 
 void ofForgetVertexArrayState() { shapes.bVertexArrayOn = false; }
@@ -414,6 +492,18 @@ void ofEllipse(float x, float y, float w, float h) {
 void ofBeginShape() {
     reserveShape();
     shapes.nextShapePt = shapes.shapePts.data();
+    shapes.contourEnds.clear();
+    shapes.contourClosed.clear();
+    shapes.pendingCurveVertices = 0;
+    ++shapes.serial;
+}
+
+void ofNextContour(bool close) {
+    if (shapes.shapePts.empty()) reserveShape();
+    shapes.contourEnds.push_back(numShapePts());
+    shapes.contourClosed.push_back(close ? 1 : 0);
+    noteFewCurveVertices();
+    ++shapes.serial;
 }
 
 void ofVertex(float x, float y) {
@@ -421,9 +511,40 @@ void ofVertex(float x, float y) {
     *shapes.nextShapePt++ = {x, y};
 }
 
-void ofEndShape(bool close) {
+void ofEndShape(bool close) { endShape(currentStyle.bFill, close); }
+
+void ofEndShapeOutlined(bool close) { endShape(false, close); }
+
+unsigned ofShapeSerial() { return shapes.serial; }
+
+size_t ofShapeVertexCount() { return numShapePts(); }
+
+bool ofShapeLastVertex(float& x, float& y) {
+    const size_t n = numShapePts();
+    const size_t start = shapes.contourEnds.empty() ? 0 : shapes.contourEnds.back();
+    if (n == start) return false;
+    x = shapes.shapePts[n - 1].x;
+    y = shapes.shapePts[n - 1].y;
+    return true;
+}
+
+void ofShapeNoteCurveVertices(int pending) { shapes.pendingCurveVertices = pending; }
+
+namespace {
+
+void endShape(bool fill, bool close) {
+    noteFewCurveVertices();
+    if (!shapes.contourEnds.empty()) {
+        endContours(fill, close);
+        shapes.nextShapePt = shapes.shapePts.data();
+        shapes.contourEnds.clear();
+        shapes.contourClosed.clear();
+        ++shapes.serial;
+        return;
+    }
+    ++shapes.serial;
     const int n = static_cast<int>(numShapePts());
-    if (!currentStyle.bFill) {
+    if (!fill) {
         if (n > 0 && finite(shapes.shapePts.data(), n))
             drawPoints(shapes.shapePts.data(), n, close ? GL_LINE_LOOP : GL_LINE_STRIP, true);
     } else if (n >= 3) {
@@ -431,3 +552,5 @@ void ofEndShape(bool close) {
     }
     shapes.nextShapePt = shapes.shapePts.data();
 }
+
+}  // namespace

@@ -293,6 +293,8 @@ void ofTextureBatchBeforeUntextured() {
     batch.texturing = false;
 }
 
+bool ofTextureBatchKeepsCoordArray() { return batch.open && batch.coordArray; }
+
 void ofEndTextureBatchLeftOpen() {
     if (!batch.open) return;
     ofLog(OF_WARNING,

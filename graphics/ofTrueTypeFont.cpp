@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +197,9 @@ struct ofTrueTypeFont::Impl {
     void reportBadText(std::string_view text, size_t offset);
     float kern(int previous, int next) const;
 
+    // Adds the glyph's outline to path, its origin at (x, y) (y down).
+    void outline(FT_UInt index, float x, float y, ofPath& path);
+
     // Walks text as drawString lays it out, calling visit(glyph, penX, baselineY) for each
     // glyph and line(penX) at the end of each line, with positions relative to (x, y).
     template <typename Visit, typename EndLine>
@@ -387,6 +391,86 @@ void ofTrueTypeFont::Impl::reportBadText(std::string_view text, size_t offset) {
           "ofTrueTypeFont: %s: text is not valid UTF-8 (byte 0x%02X at offset %zu of %zu); "
           "drawn as U+FFFD",
           path.c_str(), static_cast<unsigned char>(text[offset]), offset, text.size());
+}
+
+// ---- Outlines -------------------------------------------------------------------------------
+
+namespace {
+
+// Where FreeType's outline walk draws: the path and the glyph's origin on it.
+struct OutlineTarget {
+    ofPath* path;
+    float x, y;
+    bool open;  // a contour has been started and not closed
+    float px(const FT_Vector* v) const { return x + static_cast<float>(v->x) / 64.0f; }
+    float py(const FT_Vector* v) const { return y - static_cast<float>(v->y) / 64.0f; }
+};
+
+int outlineMove(const FT_Vector* to, void* user) {
+    auto* t = static_cast<OutlineTarget*>(user);
+    if (t->open) t->path->close();
+    t->path->moveTo(t->px(to), t->py(to));
+    t->open = true;
+    return 0;
+}
+
+int outlineLine(const FT_Vector* to, void* user) {
+    auto* t = static_cast<OutlineTarget*>(user);
+    t->path->lineTo(t->px(to), t->py(to));
+    return 0;
+}
+
+int outlineConic(const FT_Vector* control, const FT_Vector* to, void* user) {
+    auto* t = static_cast<OutlineTarget*>(user);
+    t->path->quadBezierTo(t->px(control), t->py(control), t->px(to), t->py(to));
+    return 0;
+}
+
+int outlineCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* t = static_cast<OutlineTarget*>(user);
+    t->path->bezierTo(t->px(c1), t->py(c1), t->px(c2), t->py(c2), t->px(to), t->py(to));
+    return 0;
+}
+
+}  // namespace
+
+void ofTrueTypeFont::Impl::outline(FT_UInt index, float x, float y, ofPath& path) {
+    const FT_Int32 flags =
+        FT_LOAD_NO_BITMAP | (antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+    if (FT_Load_Glyph(face, index, flags) || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return;
+    FT_Outline& shape = face->glyph->outline;
+    path.setPolyWindingMode((shape.flags & FT_OUTLINE_EVEN_ODD_FILL) ? OF_POLY_WINDING_ODD
+                                                                     : OF_POLY_WINDING_NONZERO);
+    FT_Outline_Funcs walk = {};
+    walk.move_to = outlineMove;
+    walk.line_to = outlineLine;
+    walk.conic_to = outlineConic;
+    walk.cubic_to = outlineCubic;
+    OutlineTarget target{&path, x, y, false};
+    FT_Outline_Decompose(&shape, &walk, &target);
+    if (target.open) path.close();
+}
+
+ofPath ofTrueTypeFont::getCharacterAsPoints(char32_t codePoint) const {
+    ofPath path;
+    if (!impl || isControl(codePoint)) return path;
+    const int glyph = impl->glyphFor(codePoint);
+    impl->outline(impl->glyphs[glyph].index, 0.0f, 0.0f, path);
+    return path;
+}
+
+std::vector<ofPath> ofTrueTypeFont::getStringAsPoints(std::string_view text, float x,
+                                                      float y) const {
+    std::vector<ofPath> paths;
+    if (!impl) return paths;
+    impl->layout(
+        text,
+        [&](const Glyph& glyph, float penX, float baseline) {
+            paths.emplace_back();
+            if (glyph.width > 0) impl->outline(glyph.index, x + penX, y + baseline, paths.back());
+        },
+        [](float) {});
+    return paths;
 }
 
 // ---- Layout ---------------------------------------------------------------------------------

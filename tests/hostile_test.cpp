@@ -37,6 +37,7 @@
 #include "ofAppGlutWindow.h"
 #include "ofAppRunner.h"
 #include "ofBitmapFont.h"
+#include "ofCurves.h"
 #include "ofDrawingStyle.h"
 #include "ofEvents.h"
 #include "ofFbo.h"
@@ -1065,6 +1066,60 @@ std::vector<Row> rows() {
         "ConcavePolygonOf100000Vertices", [] { comb(100000); },
         "its storage grown and tessellated: the comb's 200 000 pixels",
         [](const glwindow::Image& image) { EXPECT_NEAR(image.count(kBlack), 800 * 250, 800); }));
+
+    // ---- Curves ----
+    table.push_back(shapeRow(
+        "BezierWithNanControlPoint", [] { ofBezier(100, 100, kNan, 50, 200, 50, 300, 100); },
+        nothingDrawn + ", the whole curve", nothing, true));
+    table.push_back(shapeRow(
+        "CurveWithInfinitePoint", [] { ofCurve(0, 0, 100, 100, 200, kInf, 300, 100); },
+        nothingDrawn + ", the whole curve", nothing, true));
+    table.push_back(shapeRow(
+        "ArcWithNanRadius", [] { ofArc(512, 384, kNan, 50, 0, 90); }, nothingDrawn, nothing, true));
+    table.push_back(shapeRow(
+        "ArcWithInfiniteAngles", [] { ofArc(512, 384, 50, 50, -kInf, kInf); }, nothingDrawn,
+        nothing, true));
+    table.push_back(shapeRow(
+        "ArcWithHugeRadius", [] { ofArc(512, 384, 1e30f, 1e30f, 0, 90); }, atThisScale,
+        unspecified));
+    table.push_back(shapeRow(
+        "RoundedRectWithNanRadius", [] { ofRectRounded(100, 100, 60, 40, kNan); },
+        "square corners: the rect itself", sameAs([] { ofRect(100, 100, 60, 40); })));
+    table.push_back(shapeRow(
+        "RoundedRectWithInfiniteSize", [] { ofRectRounded(100, 100, kInf, 40, 5); }, nothingDrawn,
+        nothing, true));
+    table.push_back(shapeRow(
+        "ThreeCurveVertices",
+        [] {
+            ofBeginShape();
+            ofCurveVertex(100, 100);
+            ofCurveVertex(200, 100);
+            ofCurveVertex(200, 200);
+            ofEndShape(true);
+        },
+        nothingDrawn + ": a curve needs four", nothing, true));
+    table.push_back(shapeRow(
+        "ContoursWithANanVertex",
+        [] {
+            ofBeginShape();
+            ofVertex(100, 100);
+            ofVertex(300, 100);
+            ofVertex(300, 300);
+            ofNextContour(true);
+            ofVertex(150, 150);
+            ofVertex(kNan, 200);
+            ofVertex(200, 250);
+            ofEndShape(true);
+        },
+        nothingDrawn + ", every contour", nothing, true));
+    table.push_back(shapeRow(
+        "EmptyContours",
+        [] {
+            ofBeginShape();
+            for (int i = 0; i < 1000; ++i) ofNextContour(i % 2);
+            ofEndShape(true);
+        },
+        nothingDrawn, nothing, true));
 
     // ---- Line widths outside GL's range ----
     table.push_back(lineWidthRow("LineWidthZero", 0.0f, "GL's lowest width", false));

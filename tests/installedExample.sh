@@ -2,7 +2,8 @@
 # Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
 # Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketches against it
 # (orbits through the CMake package and once more through pkg-config, grid through the CMake
-# package, pictures both ways, feedback through the CMake package), runs the orbits and feedback
+# package, pictures both ways, feedback and flowfield through the CMake package), runs the orbits,
+# feedback and flowfield
 # examples' own sketch tests (their frames rendered headless and compared with their references)
 # through ctest, then runs each on a private virtual
 # display and checks that its snapshot is a real picture (and that the pictures example saved the
@@ -72,3 +73,10 @@ build_with_package feedback feedback
 env -u DISPLAY ctest --test-dir "$work/feedback" --output-on-failure
 env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/feedback.png" "$work/feedback/feedback"
 check_picture "$work/feedback.png" 640x480 100
+
+# The curves example: noise-field trails as smoothed polylines and a word's outline resampled
+# into points; its own sketch test through ctest, then a snapshot on a private display.
+build_with_package flowfield flowfield
+env -u DISPLAY ctest --test-dir "$work/flowfield" --output-on-failure
+env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/flowfield.png" "$work/flowfield/flowfield"
+check_picture "$work/flowfield.png" 640x480 100

@@ -51,6 +51,7 @@ public:
     int circleResolution = 20;  // the table built by ofSetCircleResolution; 22 after the first
                                 // circle drawn without an explicit resolution
     float lineWidth = 1.0f;     // as clamped by ofSetLineWidth (ofDrawingStyle.h)
+    int curveResolution = 20;   // pieces a curve is made of; ofSetCurveResolution (ofCurves.h)
 };
 
 // ---- Drawing state --------------------------------------------------------------------------

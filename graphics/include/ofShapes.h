@@ -65,13 +65,23 @@ void ofEllipse(float x, float y, float w, float h);
 // Starts a polygon, discarding any vertices given since the last ofEndShape.
 void ofBeginShape();
 
-// Adds the next vertex of the polygon's one contour.
+// Adds the next vertex of the contour being built. The curve calls of ofCurves.h add theirs
+// here too, and may be mixed freely with it.
 void ofVertex(float x, float y);
 
-// Draws the polygon and starts the next one empty. Filled, the contour is always closed and
-// filled by the winding rule (ofSetPolyMode): a convex contour (one that turns one way, once
-// round) as a triangle fan, any other (concave, self-intersecting) through GLU's tessellator,
-// whose triangles are drawn in one call; fewer than three vertices fill nothing. Outlined, a
-// line strip through the vertices, closed back to the first when close is true. If any vertex
-// was NaN or infinite the whole polygon draws nothing.
+// Ends the contour being built and starts the next one of the same shape: a hole, or another
+// island. Filled, all the shape's contours are filled together by the winding rule (a contour
+// inside another and running the other way round is a hole under the odd and the non-zero rule;
+// one running the same way, under the odd rule only). Outlined, each contour is a line strip of
+// its own, closed back to its first vertex when close is true (the last contour's closing is
+// ofEndShape's).
+void ofNextContour(bool close = false);
+
+// Draws the polygon and starts the next one empty. A shape of several contours (ofNextContour)
+// is drawn as that says, through the tessellator; one contour as follows. Filled, the contour is
+// always closed and filled by the winding rule (ofSetPolyMode): a convex contour (one that turns
+// one way, once round) as a triangle fan, any other (concave, self-intersecting) through GLU's
+// tessellator, whose triangles are drawn in one call; fewer than three vertices fill nothing.
+// Outlined, a line strip through the vertices, closed back to the first when close is true. If any
+// vertex was NaN or infinite the whole polygon draws nothing.
 void ofEndShape(bool close = false);

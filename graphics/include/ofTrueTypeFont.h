@@ -23,7 +23,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ofPath.h"
 #include "ofRectangle.h"
 
 // Smallest and largest pixel sizes loadFont accepts.
@@ -141,6 +143,21 @@ public:
     // loaded draws nothing, and its first call says so in one OF_WARNING line (once for the object,
     // not every frame).
     void drawString(std::string_view text, float x, float y) const;
+
+    // ---- Outlines ---------------------------------------------------------------------------
+
+    // The outline of one character as FreeType gives it for the glyph drawString draws
+    // (hinted the same way), placed as drawString(character, 0, 0) places its ink: one closed
+    // sub-path a contour, curves in the path's pieces, filled by the font's own rule (non-zero
+    // for TrueType and OpenType, odd where a font says so). Outer contours and holes run opposite
+    // ways round. A space, a control character, or a font not loaded gives an empty path.
+    ofPath getCharacterAsPoints(char32_t codePoint) const;
+    // One path a character of text, as drawString(text, x, y) lays them out (kerning, line
+    // feeds; an invalid byte sequence as U+FFFD), so every outline lies within
+    // getStringBoundingBox(text, x, y). Characters without ink give empty paths; control
+    // characters none.
+    std::vector<ofPath> getStringAsPoints(std::string_view text, float x = 0.0f,
+                                          float y = 0.0f) const;
 
     // The GL texture of the glyph atlas (0 before the first draw or when not loaded), and its
     // size in pixels.

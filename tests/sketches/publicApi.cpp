@@ -62,6 +62,24 @@ void checkWithoutWindow() {
     check(box.inside(25.0f, 40.0f) && box.getCenter() == ofPoint(25.0f, 40.0f) &&
               box.intersects(ofRectangle(35.0f, 55.0f, 10.0f, 10.0f)),
           "ofRectangle");
+    // ofPolyline.h, ofPath.h, ofMesh.h
+    ofPolyline square;
+    square.addVertex(0.0f, 0.0f);
+    square.lineTo(10.0f, 0.0f);
+    square.lineTo(10.0f, 10.0f);
+    square.lineTo(0.0f, 10.0f);
+    square.close();
+    check(square.getPerimeter() == 40.0f && square.getArea() == 100.0f && square.inside(5, 5),
+          "ofPolyline");
+    ofPath ring;
+    ring.arc(0.0f, 0.0f, 10.0f, 10.0f, 0.0f, 360.0f);
+    check(ring.getTessellation().getNumVertices() >= 3, "ofPath");
+    ofMesh triangle(OF_PRIMITIVE_TRIANGLES);
+    triangle.addVertex(ofPoint(0, 0));
+    triangle.addVertex(ofPoint(1, 0));
+    triangle.addVertex(ofPoint(0, 1));
+    triangle.addTriangle(0, 1, 2);
+    check(triangle.getNumIndices() == 3, "ofMesh");
     // ofMath.h
     check(ofMap(5.0f, 0.0f, 10.0f, 0.0f, 100.0f) == 50.0f, "ofMap");
     check(ofClamp(7.0f, 0.0f, 1.0f) == 1.0f, "ofClamp");
@@ -157,6 +175,11 @@ public:
         ofVertex(30.0f, 80.0f);
         ofVertex(50.0f, 100.0f);
         ofEndShape(true);
+        // ofCurves.h
+        ofSetCurveResolution(16);
+        ofBezier(10.0f, 130.0f, 20.0f, 110.0f, 40.0f, 150.0f, 50.0f, 130.0f);
+        ofArc(80.0f, 130.0f, 10.0f, 10.0f, 0.0f, 270.0f);
+        ofRectRounded(100.0f, 120.0f, 30.0f, 20.0f, 5.0f);
         // ofDrawingStyle.h
         ofPushStyle();
         ofNoFill();
