@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ofDrawingRecorder.h"
+
 namespace {
 
 // ---- State ----------------------------------------------------------------------------------
@@ -31,7 +33,11 @@ int ofGetDrawableWidth() { return surface.drawableWidth; }
 
 int ofGetDrawableHeight() { return surface.drawableHeight; }
 
-void ofSetSurfaceDrawing(bool drawing) { surface.drawing = drawing; }
+void ofSetSurfaceDrawing(bool drawing) {
+    surface.drawing = drawing;
+    if (!drawing) return;
+    if (ofDrawingRecorder* recorder = ofActiveDrawingRecorder()) recorder->frameBegin();
+}
 
 bool ofSurfaceDrawing() { return surface.drawing; }
 
