@@ -28,10 +28,13 @@
 //     placed it; glyphs() for a TrueType font, its glyphs where the layout put them.
 //   - a picture: image(), from the image layer's draw, with its pixels.
 //   - the frame loop's clears and ofBackground / ofClear: clear(), with the colour.
-// The frame loop's start of a frame reaches frameBegin() (ofSetSurfaceDrawing(true)).
+// The frame loop's start of a frame reaches frameBegin() (ofSetSurfaceDrawing(true)), with the
+// size the frame is drawn at.
 //
-// Drawing into a framebuffer (ofFbo) is not part of the window's picture: the recorder sees
-// the surface state (ofSurface.h) and ignores what is reported meanwhile. Call on the GL thread.
+// Drawing into a framebuffer (ofFbo) is not part of the window's picture: while one is begun
+// the seam holds no recorder (ofSetSurfaceState suspends it), so nothing is reported. The
+// recorder asks graphics for nothing but the drawing state and GL's matrix; what it needs of
+// the surface comes with the calls. Call on the GL thread.
 #pragma once
 
 #include <cstddef>
@@ -53,8 +56,9 @@ class ofDrawingRecorder {
 public:
     virtual ~ofDrawingRecorder() = default;
 
-    // A frame starts (before its clear).
-    virtual void frameBegin() = 0;
+    // A frame starts (before its clear), drawn at width x height (the size ofSetupScreen maps
+    // the model coordinates from, which the bitmap text's window rows count from).
+    virtual void frameBegin(int width, int height) = 0;
     // What is drawn on is cleared to rgba (0..1, clamped by the recorder).
     virtual void clear(const float rgba[4]) = 0;
     // A filled shape: contours contours, the i-th contourSizes[i] points long, one after another
@@ -81,8 +85,12 @@ public:
 // The recorder installed, or null when nothing records. Inline, so that a primitive's check
 // is a load and a branch.
 namespace ofDrawingRecorderSeam {
-extern ofDrawingRecorder* active;  // the one recorder; set through ofSetDrawingRecorder only
-}
+// The recorder installed, but null while it is suspended; set through the two calls below only.
+extern ofDrawingRecorder* active;
+}  // namespace ofDrawingRecorderSeam
 inline ofDrawingRecorder* ofActiveDrawingRecorder() { return ofDrawingRecorderSeam::active; }
 // Installs recorder (null: none); the caller keeps it alive while it is installed.
 void ofSetDrawingRecorder(ofDrawingRecorder* recorder);
+// While suspended (a framebuffer is drawn into) no recorder is active; the one installed is
+// active again when the suspension ends.
+void ofSuspendDrawingRecorder(bool suspended);

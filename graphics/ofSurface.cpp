@@ -36,7 +36,8 @@ int ofGetDrawableHeight() { return surface.drawableHeight; }
 void ofSetSurfaceDrawing(bool drawing) {
     surface.drawing = drawing;
     if (!drawing) return;
-    if (ofDrawingRecorder* recorder = ofActiveDrawingRecorder()) recorder->frameBegin();
+    if (ofDrawingRecorder* recorder = ofActiveDrawingRecorder())
+        recorder->frameBegin(std::max(1, surface.width), std::max(1, surface.height));
 }
 
 bool ofSurfaceDrawing() { return surface.drawing; }
@@ -47,4 +48,8 @@ int ofGetVisibleHeight() { return std::max(0, std::min(surface.height, surface.d
 
 ofSurfaceState ofGetSurfaceState() { return surface; }
 
-void ofSetSurfaceState(const ofSurfaceState& state) { surface = state; }
+void ofSetSurfaceState(const ofSurfaceState& state) {
+    surface = state;
+    // A framebuffer's drawing is not the window's picture: a recording hears none of it.
+    ofSuspendDrawingRecorder(state.framebuffer);
+}

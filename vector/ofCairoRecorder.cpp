@@ -14,7 +14,6 @@
 #include "ofDrawingStyle.h"
 #include "ofGraphics.h"
 #include "ofShapes.h"
-#include "ofSurface.h"
 
 // ---- State ----------------------------------------------------------------------------------
 // The recorder's state is its members (ofCairoRecorder.h): the context, the page, the frames
@@ -40,11 +39,11 @@ double unit(float component255) {
 // The page transform GL's modelview stands for. ofSetupScreen's matrix takes model (x, y) to
 // eye (x - w/2, h/2 - y); what the sketch multiplied on since is read back from GL, and the
 // page point is the eye point moved back: x + w/2 and h/2 - y.
-bool modelToPage(cairo_matrix_t& matrix) {
+bool modelToPage(cairo_matrix_t& matrix, int frameWidth, int frameHeight) {
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    const double halfW = 0.5 * std::max(1, ofGetSurfaceWidth());
-    const double halfH = 0.5 * std::max(1, ofGetSurfaceHeight());
+    const double halfW = 0.5 * frameWidth;
+    const double halfH = 0.5 * frameHeight;
     cairo_matrix_init(&matrix, m[0], -m[1], m[4], -m[5], m[12] + halfW, halfH - m[13]);
     const double det = matrix.xx * matrix.yy - matrix.xy * matrix.yx;
     return std::isfinite(det) && det != 0.0 && std::isfinite(matrix.x0) &&
@@ -121,7 +120,12 @@ void closeFace(void* data) {
 
 ofCairoRecorder::ofCairoRecorder(cairo_t* cr, int width, int height, bool multipage,
                                  bool frameStarted)
-    : cr_(cr), width_(width), height_(height), multipage_(multipage) {
+    : cr_(cr),
+      width_(width),
+      height_(height),
+      frameWidth_(width),
+      frameHeight_(height),
+      multipage_(multipage) {
     if (!frameStarted) return;
     frames_ = 1;
     if (bBakgroundAuto) clear(bgColor);
@@ -132,14 +136,14 @@ ofCairoRecorder::~ofCairoRecorder() {
         if (face) cairo_font_face_destroy(face);
 }
 
-void ofCairoRecorder::frameBegin() {
-    if (ofGetSurfaceState().framebuffer) return;
+void ofCairoRecorder::frameBegin(int width, int height) {
+    frameWidth_ = width;
+    frameHeight_ = height;
     if (frames_ > 0 && multipage_) cairo_show_page(cr_);
     ++frames_;
 }
 
 void ofCairoRecorder::clear(const float rgba[4]) {
-    if (ofGetSurfaceState().framebuffer) return;
     // A clear of the whole page with nothing clipped: cairo drops what was recorded before it,
     // so a picture begun in one frame and ended in another holds the last frame's drawing only.
     cairo_save(cr_);
@@ -160,12 +164,11 @@ void ofCairoRecorder::clear(const float rgba[4]) {
 
 // ---- Shapes ---------------------------------------------------------------------------------
 
-// Sets the page transform for a shape about to be built; false (nothing to record) inside a
-// framebuffer or under a transform that draws nothing.
+// Sets the page transform for a shape about to be built; false (nothing to record) under a
+// transform that draws nothing.
 bool ofCairoRecorder::startShape() {
-    if (ofGetSurfaceState().framebuffer) return false;
     cairo_matrix_t matrix;
-    if (!modelToPage(matrix)) return false;
+    if (!modelToPage(matrix, frameWidth_, frameHeight_)) return false;
     cairo_save(cr_);
     cairo_set_matrix(cr_, &matrix);
     cairo_new_path(cr_);
@@ -251,13 +254,12 @@ void ofCairoRecorder::triangles(const ofRecordedPoint* points, const float* rgba
 // line one path: one element in the file.
 void ofCairoRecorder::bitmapText(const unsigned char* codes, size_t count, float windowX,
                                  float windowY) {
-    if (ofGetSurfaceState().framebuffer || !std::isfinite(windowX) || !std::isfinite(windowY))
-        return;
+    if (!std::isfinite(windowX) || !std::isfinite(windowY)) return;
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_new_path(cr_);
     // Window rows count up from the bottom of the sketch's size; the page's down from its top.
-    const int pageHeight = std::max(1, ofGetSurfaceHeight());
+    const int pageHeight = frameHeight_;
     const double bottom = std::floor(windowY + 1e-4) - kRowsBelowBase;
     for (size_t k = 0; k < count; ++k) {
         const unsigned char* record = bmpChar_8x13_Map[codes[k]];

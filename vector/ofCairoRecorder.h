@@ -16,7 +16,8 @@
 // Hostile input is refused shape by shape: a point that is NaN or infinite, a transform that is
 // singular (a scale of 0 draws nothing on screen either) or not finite, a picture of no size.
 // cairo itself never sees such a value, so it never enters its error state and the file never
-// holds "nan" or "inf". Nothing is recorded while a framebuffer is drawn into.
+// holds "nan" or "inf". It asks graphics for the drawing state and GL's matrix only; the
+// frame's size comes with each frameBegin (the page's until the first).
 #pragma once
 
 #include <cairo.h>
@@ -42,7 +43,7 @@ public:
     // Frames that were drawn into the recording: its pages when multipage.
     int framesSeen() const { return frames_; }
 
-    void frameBegin() override;
+    void frameBegin(int width, int height) override;
     void clear(const float rgba[4]) override;
     void fill(const ofRecordedPoint* points, const int* contourSizes, int contours,
               int windingRule) override;
@@ -62,8 +63,10 @@ private:
     cairo_font_face_t* fontFace(const std::string& path);
 
     cairo_t* cr_;
-    int width_;
+    int width_;          // the page
     int height_;
+    int frameWidth_;     // the size the frame is drawn at: what the modelview maps from
+    int frameHeight_;
     bool multipage_;
     bool hairlines_ = false;
     int frames_ = 0;  // frames begun while recording (the one under way at the start included)
