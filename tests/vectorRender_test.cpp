@@ -144,4 +144,47 @@ TEST(VectorRender, ExitWhileRecording) {
     for (const std::string& name : folder.names()) EXPECT_NE(name, "none.svg");
 }
 
+// The plotter example rendered: every element but the background is an unfilled path, one per
+// shape (36 ellipses, the spiral's 400 points in one, the caption's squares filled as the one
+// path of the bitmap line), and the file looks like the frame.
+TEST(VectorRender, ThePlotterExample) {
+    TempFolder folder{"vectorRender"};
+    const Outcome o =
+        runIn(folder, "", RENDER_SCRIPT " --frames 1 --out png --svg plot.svg " PLOTTER_BINARY);
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(std::system(("python3 '" TESTS_DIR "/vector/svgShapes.py' '" +
+                           folder.file("plot.svg") + "' > '" + folder.file("shapes.txt") + "'")
+                              .c_str()),
+              0);
+    const std::string shapes = readFileText(folder.file("shapes.txt"));
+    int rects = 0, outlines = 0, filled = 0, spiral = 0;
+    size_t start = 0;
+    while (start < shapes.size()) {
+        const size_t end = shapes.find('\n', start);
+        const std::string line = shapes.substr(start, end - start);
+        rects += line.rfind("rect ", 0) == 0;
+        outlines += line.rfind("path none ", 0) == 0;
+        filled += line.rfind("path rgb", 0) == 0;
+        spiral += line.rfind("path none rgb(7.843137%,7.843137%,7.843137%) 400", 0) == 0;
+        start = end == std::string::npos ? shapes.size() : end + 1;
+    }
+    EXPECT_EQ(rects, 1) << shapes;
+    EXPECT_EQ(outlines, 37) << shapes;
+    EXPECT_EQ(spiral, 1) << shapes;
+    EXPECT_EQ(filled, 1) << shapes;  // the caption
+    ASSERT_EQ(std::system(("rsvg-convert -o '" + folder.file("plot.png") + "' '" +
+                           folder.file("plot.svg") + "'")
+                              .c_str()),
+              0);
+    ofImageComparison comparison;
+    std::string error;
+    // Thin lines, antialiased in the file and aliased on screen, differ in shade along every
+    // line; by more than half the scale only where one side has ink and the other none near.
+    const ofImageTolerance tolerance{128, 0.02};
+    ASSERT_TRUE(ofCompareImageFiles(folder.file("plot.png"), folder.file("png/frame-00001.png"),
+                                    tolerance, comparison, error))
+        << error;
+    EXPECT_TRUE(comparison.passed) << comparison.share;
+}
+
 }  // namespace
