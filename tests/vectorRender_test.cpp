@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ struct BadOption {
 };
 
 class VectorRenderOption : public ::testing::TestWithParam<BadOption> {};
+void PrintTo(const BadOption& option, std::ostream* out) { *out << option.environment; }
 
 TEST_P(VectorRenderOption, EndsBeforeTheFirstFrame) {
     TempFolder folder{"vectorRender"};
@@ -121,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"OF_SVG=a%5d.svg", "at most one frame number"},
         BadOption{"OF_SVG=x.svg OF_PDF=y.pdf", "OF_SVG and OF_PDF both given"},
         BadOption{"OF_PDF=missing/y.pdf", "render: OF_PDF: missing/y.pdf: No such file"},
-        BadOption{"OF_SVG=missing/%d.svg", "render: OF_SVG: missing/1.svg: No such file"}));
+        BadOption{"OF_SVG=missing/%d.svg", "render: OF_SVG: missing/1.svg: No such file"}),
+    [](const ::testing::TestParamInfo<BadOption>& info) { return std::to_string(info.index); });
 
 // A window with a display: OF_SVG and OF_PDF describe a render and need the headless window.
 TEST(VectorRender, OnlyForAHeadlessRender) {
