@@ -81,7 +81,7 @@ void recorded() {
 
 cairo_status_t writeFile(void* file, const unsigned char* data, unsigned int length) {
     return fwrite(data, 1, length, static_cast<FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
-                                                                      : CAIRO_STATUS_WRITE_ERROR;
+                                                                       : CAIRO_STATUS_WRITE_ERROR;
 }
 
 float scratch[2 * 22];

@@ -468,8 +468,7 @@ void ofTrueTypeFont::Impl::record(ofDrawingRecorder& recorder, std::string_view 
             if (glyph.width > 0) placed.push_back({glyph.index, x + penX, y + baseline});
         },
         [](float) {});
-    if (!placed.empty())
-        recorder.glyphs(path.c_str(), size, placed.data(), placed.size());
+    if (!placed.empty()) recorder.glyphs(path.c_str(), size, placed.data(), placed.size());
 }
 
 void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {

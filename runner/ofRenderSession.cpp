@@ -9,9 +9,9 @@
 #include <exception>
 #include <string>
 
+#include "ofExitPath.h"
 #include "ofInputPlayer.h"
 #include "ofMath.h"
-#include "ofExitPath.h"
 #include "ofUtils.h"
 #include "ofVectorRecording.h"
 

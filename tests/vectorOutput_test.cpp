@@ -78,11 +78,11 @@ ofPixels glFrame() {
 ofPixels loadPng(const std::string& path) {
     ofImage image;
     if (!image.loadImage(path)) return {};
-    return ofPixels{image.getWidth(), image.getHeight(), static_cast<int>(image.getType()),
-                    std::vector<unsigned char>(image.getPixels(),
-                                               image.getPixels() + static_cast<size_t>(image.getWidth()) *
-                                                                       image.getHeight() *
-                                                                       image.getType())};
+    return ofPixels{
+        image.getWidth(), image.getHeight(), static_cast<int>(image.getType()),
+        std::vector<unsigned char>(image.getPixels(),
+                                   image.getPixels() + static_cast<size_t>(image.getWidth()) *
+                                                           image.getHeight() * image.getType())};
 }
 
 ofPixels renderSvg(const std::string& svg) {
@@ -176,10 +176,30 @@ struct Scene {
 };
 
 const Scene kScenes[] = {
-    {"rect", [] { ofSetColor(200, 30, 30); ofRect(8, 8, 40, 30); }, 0.0},
-    {"circle", [] { ofSetColor(20, 120, 200); ofCircle(32, 32, 20); }, 0.02},
-    {"ellipse", [] { ofSetColor(20, 160, 60); ofEllipse(32, 32, 50, 24); }, 0.02},
-    {"triangle", [] { ofSetColor(90, 40, 160); ofTriangle(6, 58, 32, 6, 58, 50); }, 0.02},
+    {"rect",
+     [] {
+         ofSetColor(200, 30, 30);
+         ofRect(8, 8, 40, 30);
+     },
+     0.0},
+    {"circle",
+     [] {
+         ofSetColor(20, 120, 200);
+         ofCircle(32, 32, 20);
+     },
+     0.02},
+    {"ellipse",
+     [] {
+         ofSetColor(20, 160, 60);
+         ofEllipse(32, 32, 50, 24);
+     },
+     0.02},
+    {"triangle",
+     [] {
+         ofSetColor(90, 40, 160);
+         ofTriangle(6, 58, 32, 6, 58, 50);
+     },
+     0.02},
     // Lines on pixel centres, where GL's and an antialiasing renderer's rows agree.
     {"outlines",
      [] {
@@ -242,7 +262,7 @@ const Scene kScenes[] = {
      [] {
          ofSetColor(0, 90, 90);
          ofBeginShape();
-         const float p[][2] = {{4, 4}, {60, 4}, {60, 60}, {4, 60}, {4, 4},
+         const float p[][2] = {{4, 4},   {60, 4},  {60, 60}, {4, 60},  {4, 4},
                                {20, 20}, {44, 20}, {44, 44}, {20, 44}, {20, 20}};
          for (const auto& v : p) ofVertex(v[0], v[1]);
          ofEndShape(true);
@@ -320,12 +340,12 @@ TEST_P(VectorScene, FilesLookLikeTheScreen) {
         const ofImageTolerance interior{8, 4.0 / (kSide * kSide)};
         const ofPixels inside = interiorsOf(rendered, gl);
         const ofImageComparison a = ofCompareImages(inside, gl, interior);
-        EXPECT_TRUE(a.passed) << scene.name << ", " << reader << " interiors: "
-                              << ofDescribeComparison(a, inside, gl, interior);
+        EXPECT_TRUE(a.passed) << scene.name << ", " << reader
+                              << " interiors: " << ofDescribeComparison(a, inside, gl, interior);
         const ofImageTolerance whole{64, scene.wholeShare};
         const ofImageComparison b = ofCompareImages(rendered, gl, whole);
-        EXPECT_TRUE(b.passed) << scene.name << ", " << reader << " whole: "
-                              << ofDescribeComparison(b, rendered, gl, whole);
+        EXPECT_TRUE(b.passed) << scene.name << ", " << reader
+                              << " whole: " << ofDescribeComparison(b, rendered, gl, whole);
     }
     if (HasFailure()) folder.keep();
 }
@@ -494,16 +514,16 @@ const Misuse kMisuse[] = {
          ofEndSaveScreenAsPDF();
      },
      1, true},
-    {"missing folder",
-     [](const TempFolder& f) { ofBeginSaveScreenAsSVG(f.file("missing/x.svg")); }, 1, false},
+    {"missing folder", [](const TempFolder& f) { ofBeginSaveScreenAsSVG(f.file("missing/x.svg")); },
+     1, false},
     {"a file for a folder",
      [](const TempFolder& f) {
          writeFileBytes(f.file("plain"), {'x'});
          ofBeginSaveScreenAsPDF(f.file("plain/x.pdf"));
      },
      1, false},
-    {"a folder for a file",
-     [](const TempFolder& f) { ofBeginSaveScreenAsSVG(f.path()); }, 1, false},
+    {"a folder for a file", [](const TempFolder& f) { ofBeginSaveScreenAsSVG(f.path()); }, 1,
+     false},
 };
 
 class VectorMisuse : public ::testing::TestWithParam<Misuse> {};

@@ -60,8 +60,8 @@ TEST(VectorRender, AThousandFramesAThousandPages) {
 // the circle's antialiased rim).
 TEST(VectorRender, AnSvgBesideEachPng) {
     TempFolder folder{"vectorRender"};
-    const Outcome o = runIn(folder, "OF_HEADLESS=1 OF_FRAMES=3 OF_OUT=png OF_SVG=svg-%03d.svg",
-                            kSketch);
+    const Outcome o =
+        runIn(folder, "OF_HEADLESS=1 OF_FRAMES=3 OF_OUT=png OF_SVG=svg-%03d.svg", kSketch);
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.err.find("3 PNGs in png, 3 SVGs"), std::string::npos) << o.err;
     for (int frame = 1; frame <= 3; ++frame) {

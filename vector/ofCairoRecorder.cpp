@@ -46,8 +46,7 @@ bool modelToPage(cairo_matrix_t& matrix, int frameWidth, int frameHeight) {
     const double halfH = 0.5 * frameHeight;
     cairo_matrix_init(&matrix, m[0], -m[1], m[4], -m[5], m[12] + halfW, halfH - m[13]);
     const double det = matrix.xx * matrix.yy - matrix.xy * matrix.yx;
-    return std::isfinite(det) && det != 0.0 && std::isfinite(matrix.x0) &&
-           std::isfinite(matrix.y0);
+    return std::isfinite(det) && det != 0.0 && std::isfinite(matrix.x0) && std::isfinite(matrix.y0);
 }
 
 cairo_operator_t blendOperator() {
@@ -95,8 +94,7 @@ cairo_surface_t* tintedPicture(const unsigned char* pixels, int width, int heigh
                 return static_cast<uint32_t>(std::lround(v * t * a));
             };
             row[x] = static_cast<uint32_t>(std::lround(a * 255.0)) << 24 |
-                     premultiplied(r, tr) << 16 | premultiplied(g, tg) << 8 |
-                     premultiplied(b, tb);
+                     premultiplied(r, tr) << 16 | premultiplied(g, tg) << 8 | premultiplied(b, tb);
         }
     }
     cairo_surface_mark_dirty(picture);

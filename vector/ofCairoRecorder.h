@@ -63,9 +63,9 @@ private:
     cairo_font_face_t* fontFace(const std::string& path);
 
     cairo_t* cr_;
-    int width_;          // the page
+    int width_;  // the page
     int height_;
-    int frameWidth_;     // the size the frame is drawn at: what the modelview maps from
+    int frameWidth_;  // the size the frame is drawn at: what the modelview maps from
     int frameHeight_;
     bool multipage_;
     bool hairlines_ = false;

@@ -96,9 +96,7 @@ bool ofVectorRecordingActive() { return recording.recorder != nullptr; }
 
 const ofVectorSettings& ofVectorRecordingSettings() { return recording.settings; }
 
-int ofVectorRecordingFrames() {
-    return recording.recorder ? recording.recorder->framesSeen() : 0;
-}
+int ofVectorRecordingFrames() { return recording.recorder ? recording.recorder->framesSeen() : 0; }
 
 bool ofEndVectorRecording(std::string& error) {
     if (!recording.recorder) {
