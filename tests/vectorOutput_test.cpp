@@ -490,6 +490,41 @@ TEST(VectorHostile, NonFiniteValuesNeverReachTheFile) {
     EXPECT_EQ(pdfPages(folder.file("hostile.pdf")), 1);
 }
 
+// A scale: the page and everything on it twice as large, in points; a scale out of range is one
+// warning and changes nothing.
+TEST(VectorPdf, AScaleMakesThePageLarger) {
+    openWindow();
+    TempFolder folder{"vectorScale"};
+    ofSetVectorScale(2.0f);
+    ofBeginSaveScreenAsPDF(folder.file("double.pdf"));
+    frame([] {
+        ofSetColor(0, 0, 0);
+        ofRect(8, 8, 16, 16);
+    });
+    ofEndSaveScreenAsPDF();
+    ::testing::internal::CaptureStdout();
+    for (const float bad : {0.0f, -1.0f, 1000.0f, std::numeric_limits<float>::quiet_NaN()})
+        ofSetVectorScale(bad);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(countWarnings(log), 4) << log;
+    ofBeginSaveScreenAsPDF(folder.file("still.pdf"));
+    frame([] {});
+    ofEndSaveScreenAsPDF();
+    ofSetVectorScale(1.0f);
+    EXPECT_NE(run("pdfinfo " + folder.file("double.pdf")).find("128 x 128 pts"), std::string::npos);
+    EXPECT_NE(run("pdfinfo " + folder.file("still.pdf")).find("128 x 128 pts"), std::string::npos);
+    // Rendered at one pixel a point: the square covers 16..48 on both axes.
+    const ofPixels page = renderPdf(folder.file("double.pdf"));
+    ASSERT_EQ(page.width, 2 * kSide);
+    const auto dark = [&](int x, int y) {
+        return page.data[(static_cast<size_t>(y) * page.width + x) * page.channels] < 128;
+    };
+    EXPECT_TRUE(dark(17, 17));
+    EXPECT_TRUE(dark(46, 46));
+    EXPECT_FALSE(dark(14, 30));
+    EXPECT_FALSE(dark(50, 30));
+}
+
 // ---- Misuse and files that cannot be written --------------------------------------------------
 
 struct Misuse {

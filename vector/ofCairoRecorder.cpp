@@ -116,7 +116,7 @@ void closeFace(void* data) {
 
 // ---- Pages ----------------------------------------------------------------------------------
 
-ofCairoRecorder::ofCairoRecorder(cairo_t* cr, int width, int height, bool multipage,
+ofCairoRecorder::ofCairoRecorder(cairo_t* cr, int width, int height, double scale, bool multipage,
                                  bool frameStarted)
     : cr_(cr),
       width_(width),
@@ -124,6 +124,7 @@ ofCairoRecorder::ofCairoRecorder(cairo_t* cr, int width, int height, bool multip
       frameWidth_(width),
       frameHeight_(height),
       multipage_(multipage) {
+    cairo_matrix_init_scale(&pixels_, scale, scale);
     if (!frameStarted) return;
     frames_ = 1;
     if (bBakgroundAuto) clear(bgColor);
@@ -145,7 +146,7 @@ void ofCairoRecorder::clear(const float rgba[4]) {
     // A clear of the whole page with nothing clipped: cairo drops what was recorded before it,
     // so a picture begun in one frame and ended in another holds the last frame's drawing only.
     cairo_save(cr_);
-    cairo_identity_matrix(cr_);
+    cairo_set_matrix(cr_, &pixels_);
     cairo_reset_clip(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr_);
@@ -167,6 +168,7 @@ void ofCairoRecorder::clear(const float rgba[4]) {
 bool ofCairoRecorder::startShape() {
     cairo_matrix_t matrix;
     if (!modelToPage(matrix, frameWidth_, frameHeight_)) return false;
+    cairo_matrix_multiply(&matrix, &matrix, &pixels_);  // the model's pixels, then the scale
     cairo_save(cr_);
     cairo_set_matrix(cr_, &matrix);
     cairo_new_path(cr_);
@@ -202,9 +204,15 @@ void ofCairoRecorder::fill(const ofRecordedPoint* points, const int* contourSize
 void ofCairoRecorder::stroke(const ofRecordedPoint* points, int count, bool closed) {
     if (count < 2 || !finitePoints(points, count) || !startShape()) return;
     addContour(cr_, points, count, closed);
-    // GL's lines are as wide in pixels under any transform: the width applies on the page.
-    cairo_identity_matrix(cr_);
-    cairo_set_line_width(cr_, hairlines_ ? OF_VECTOR_HAIRLINE_WIDTH : currentStyle.lineWidth);
+    // GL's lines are as wide in pixels under any transform: the width applies in page pixels,
+    // and a hairline's in points, whatever the scale.
+    if (hairlines_) {
+        cairo_identity_matrix(cr_);
+        cairo_set_line_width(cr_, OF_VECTOR_HAIRLINE_WIDTH);
+    } else {
+        cairo_set_matrix(cr_, &pixels_);
+        cairo_set_line_width(cr_, currentStyle.lineWidth);
+    }
     useCurrentColour(false);
     cairo_stroke(cr_);
     endShape();
@@ -254,7 +262,7 @@ void ofCairoRecorder::bitmapText(const unsigned char* codes, size_t count, float
                                  float windowY) {
     if (!std::isfinite(windowX) || !std::isfinite(windowY)) return;
     cairo_save(cr_);
-    cairo_identity_matrix(cr_);
+    cairo_set_matrix(cr_, &pixels_);
     cairo_new_path(cr_);
     // Window rows count up from the bottom of the sketch's size; the page's down from its top.
     const int pageHeight = frameHeight_;

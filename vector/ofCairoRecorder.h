@@ -1,7 +1,8 @@
 // ofCairoRecorder: the drawing seam's recorder (ofDrawingRecorder.h) that draws what is reported
 // into a cairo context, for the SVG and PDF files of ofVectorRecording.h.
 //
-// Everything lands in page coordinates, one point a pixel, the top-left corner the origin: the
+// Everything lands in page coordinates, one point a pixel unless a scale is given, the top-left
+// corner the origin: the
 // model coordinates a primitive reports go through GL's modelview as ofSetupScreen left it and
 // the sketch's transforms changed it (its 2D part: a turn about the x or y axis is flattened),
 // strokes keep their width in pixels whatever the scale, as GL's lines do. The look is the
@@ -29,11 +30,13 @@
 
 class ofCairoRecorder final : public ofDrawingRecorder {
 public:
-    // Draws into cr, a page of width x height points. multipage: every frame after the first
+    // Draws into cr, a page of width x height pixels at scale points a pixel (the page is
+    // width * scale by height * scale points). multipage: every frame after the first
     // starts a new page (cairo_show_page); otherwise a clear starts the picture again.
     // frameStarted: a frame is being drawn already, whose clear happened before recording began
     // (its background is painted now when the frame loop clears automatically).
-    ofCairoRecorder(cairo_t* cr, int width, int height, bool multipage, bool frameStarted);
+    ofCairoRecorder(cairo_t* cr, int width, int height, double scale, bool multipage,
+                    bool frameStarted);
     ~ofCairoRecorder() override;
     ofCairoRecorder(const ofCairoRecorder&) = delete;
     ofCairoRecorder& operator=(const ofCairoRecorder&) = delete;
@@ -63,7 +66,8 @@ private:
     cairo_font_face_t* fontFace(const std::string& path);
 
     cairo_t* cr_;
-    int width_;  // the page
+    cairo_matrix_t pixels_;  // page pixels to points: the scale
+    int width_;              // the page, in pixels
     int height_;
     int frameWidth_;  // the size the frame is drawn at: what the modelview maps from
     int frameHeight_;

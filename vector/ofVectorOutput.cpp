@@ -5,9 +5,11 @@
 #include "ofVectorRecording.h"
 
 // ---- State ----------------------------------------------------------------------------------
-// None of its own: the recording's state is ofVectorRecording's.
+// The scale only: the recording's state is ofVectorRecording's.
 
 namespace {
+
+double scale = 1.0;  // ofSetVectorScale: points a pixel for the recordings begun from now on
 
 const char* formatName(ofVectorFormat format) {
     return format == ofVectorFormat::svg ? "SVG" : "PDF";
@@ -23,6 +25,7 @@ void begin(const char* call, ofVectorFormat format, const std::string& path, boo
     settings.format = format;
     settings.path = ofToDataPath(path);
     settings.multipage = multipage;
+    settings.scale = scale;
     std::string error;
     if (!ofBeginVectorRecording(settings, error))
         ofLog(OF_WARNING, "%s: cannot write %s: %s; nothing is recorded", call,
@@ -60,3 +63,13 @@ void ofBeginSaveScreenAsPDF(const std::string& path, bool multipage) {
 void ofEndSaveScreenAsPDF() { end("ofEndSaveScreenAsPDF", ofVectorFormat::pdf); }
 
 bool ofIsSavingScreenAsVector() { return ofVectorRecordingActive(); }
+
+void ofSetVectorScale(float pointsPerPixel) {
+    if (!(pointsPerPixel >= OF_VECTOR_MIN_SCALE && pointsPerPixel <= OF_VECTOR_MAX_SCALE)) {
+        ofLog(OF_WARNING,
+              "ofSetVectorScale: %g points a pixel is outside %g..%g; the scale stays %g",
+              pointsPerPixel, OF_VECTOR_MIN_SCALE, OF_VECTOR_MAX_SCALE, scale);
+        return;
+    }
+    scale = pointsPerPixel;
+}

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -40,7 +41,7 @@ cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-cairo_surface_t* makeSurface(const ofVectorSettings& settings, int width, int height) {
+cairo_surface_t* makeSurface(const ofVectorSettings& settings, double width, double height) {
     if (settings.format == ofVectorFormat::pdf)
         return cairo_pdf_surface_create_for_stream(writeToFile, &recording, width, height);
     cairo_surface_t* svg =
@@ -76,7 +77,8 @@ bool ofBeginVectorRecording(const ofVectorSettings& settings, std::string& error
     recording.writeFailed = false;
     const int width = std::max(1, ofGetSurfaceWidth());
     const int height = std::max(1, ofGetSurfaceHeight());
-    recording.surface = makeSurface(settings, width, height);
+    recording.surface = makeSurface(settings, std::ceil(width * settings.scale),
+                                    std::ceil(height * settings.scale));
     recording.cr = cairo_create(recording.surface);
     if (cairo_status(recording.cr) != CAIRO_STATUS_SUCCESS) {
         error = std::string("cairo: ") + cairo_status_to_string(cairo_status(recording.cr));
@@ -85,8 +87,8 @@ bool ofBeginVectorRecording(const ofVectorSettings& settings, std::string& error
         return false;
     }
     recording.recorder = std::make_unique<ofCairoRecorder>(
-        recording.cr, width, height, settings.format == ofVectorFormat::pdf && settings.multipage,
-        ofSurfaceDrawing());
+        recording.cr, width, height, settings.scale,
+        settings.format == ofVectorFormat::pdf && settings.multipage, ofSurfaceDrawing());
     recording.recorder->setHairlines(recording.hairlines);
     ofSetDrawingRecorder(recording.recorder.get());
     return true;

@@ -15,6 +15,7 @@ struct ofVectorSettings {
     ofVectorFormat format = ofVectorFormat::svg;
     std::string path;        // as given; relative paths are the caller's to resolve
     bool multipage = false;  // PDF: a page a frame
+    double scale = 1.0;      // points a pixel (ofSetVectorScale)
 };
 
 // Starts recording; false with the reason ("already recording to x.svg", or the system's reason

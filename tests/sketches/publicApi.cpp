@@ -196,6 +196,7 @@ public:
         // ofVectorOutput.h: the frame so far is not recorded; a recording begun and ended now
         // holds what is drawn in between, written beside the shot.
         ofSetVectorHairlines(false);
+        ofSetVectorScale(1.0f);
         ofBeginSaveScreenAsSVG(shotPath + ".svg");
         check(ofIsSavingScreenAsVector(), "ofBeginSaveScreenAsSVG");
         ofRect(1.0f, 1.0f, 4.0f, 4.0f);

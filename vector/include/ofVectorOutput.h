@@ -1,7 +1,8 @@
 // ofVectorOutput: the drawing saved as SVG or PDF, for print and pen plotters, beside the screen.
 //
 // Between a begin and its end every drawing call also goes into the file, in the same
-// coordinates: one point a pixel, the top-left corner the origin, a page the sketch's size.
+// coordinates: one point a pixel (unless ofSetVectorScale says otherwise), the top-left corner
+// the origin, a page the sketch's size.
 // Background and clears, circles, ellipses, rectangles, lines, triangles, polygons by either
 // winding rule (self-crossing ones with their holes), colour with alpha, fill and no fill, line
 // width, the transforms and the style stack, bitmap text (as the squares of its 8x13 glyphs),
@@ -16,7 +17,7 @@
 //
 // For plotters: after ofNoFill nothing is filled in the file; consecutive segments of one shape
 // (an outline, a polygon's line strip) are one path element; ofSetVectorHairlines(true) writes
-// every stroke OF_VECTOR_HAIRLINE_WIDTH (0.1) points wide whatever the line width.
+// every stroke OF_VECTOR_HAIRLINE_WIDTH (0.1) points wide whatever the line width and scale.
 //
 // A begin in one frame and the end in a later one: a multipage PDF has a page for each frame
 // drawn in between (the first the frame under way at the begin, if any); an SVG or a single-page
@@ -47,6 +48,14 @@ void ofEndSaveScreenAsPDF();
 
 // Whether a recording (begun by a sketch, or a render's OF_SVG / OF_PDF) is running.
 bool ofIsSavingScreenAsVector();
+
+// The scale of the recordings begun from now on, in points a pixel: 1 (the default) makes a
+// 640x480 sketch a 640 by 480 point page, 0.5 a 320 by 240 one; everything scales with it, line
+// widths included. Outside OF_VECTOR_MIN_SCALE..OF_VECTOR_MAX_SCALE, or NaN: one OF_WARNING and
+// the scale is unchanged. Kept for the process.
+constexpr double OF_VECTOR_MIN_SCALE = 0.01;
+constexpr double OF_VECTOR_MAX_SCALE = 100.0;
+void ofSetVectorScale(float pointsPerPixel);
 
 // Every stroke recorded from now on as a hairline (true) or in the line width (false, the
 // default). Kept for the process, across recordings.
