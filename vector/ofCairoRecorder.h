@@ -27,6 +27,7 @@
 #include <string>
 
 #include "ofDrawingRecorder.h"
+#include "ofVectorOutput.h"  // OF_VECTOR_HAIRLINE_WIDTH
 
 class ofCairoRecorder final : public ofDrawingRecorder {
 public:
@@ -76,6 +77,3 @@ private:
     int frames_ = 0;  // frames begun while recording (the one under way at the start included)
     std::map<std::string, cairo_font_face_t*> faces_;  // by font file, made at first use
 };
-
-// How wide a hairline is written, in points.
-constexpr double OF_VECTOR_HAIRLINE_WIDTH = 0.1;

@@ -57,6 +57,9 @@ constexpr double OF_VECTOR_MIN_SCALE = 0.01;
 constexpr double OF_VECTOR_MAX_SCALE = 100.0;
 void ofSetVectorScale(float pointsPerPixel);
 
+// How wide a hairline is written, in points.
+constexpr double OF_VECTOR_HAIRLINE_WIDTH = 0.1;
+
 // Every stroke recorded from now on as a hairline (true) or in the line width (false, the
 // default). Kept for the process, across recordings.
 void ofSetVectorHairlines(bool hairlines);
