@@ -4,9 +4,11 @@
 // them; the plotter behaviour; misuse, hostile values and failing files.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -605,26 +607,30 @@ TEST(VectorFiles, AFullDeviceIsOneWarning) {
     EXPECT_FALSE(ofIsSavingScreenAsVector());
 }
 
-// An existing file is replaced whole or not at all: a recording that cannot be written leaves
-// the old file as it was.
+// An existing file is replaced whole or not at all: a recording whose writes fail (here past a
+// file size limit, which holds for root too) leaves the old file as it was and no temporary one.
 TEST(VectorFiles, AFailedEndLeavesTheOldFile) {
     openWindow();
     TempFolder folder{"vectorFiles"};
     const std::string path = folder.file("kept.svg");
     writeFileBytes(path, {'o', 'l', 'd'});
     ofBeginSaveScreenAsSVG(path);
-    frame([] { ofRect(1, 1, 5, 5); });
-    chmod(folder.path().c_str(), 0500);  // the rename into place now fails (but as root)
+    frame([] {
+        for (int i = 0; i < 200; ++i) ofRect(static_cast<float>(i % 60), 1, 3, 3);
+    });
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{2000, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
     ::testing::internal::CaptureStdout();
     ofEndSaveScreenAsSVG();
     const std::string log = ::testing::internal::GetCapturedStdout();
-    chmod(folder.path().c_str(), 0700);
-    if (geteuid() != 0) {
-        EXPECT_EQ(countWarnings(log), 1) << log;
-    }
-    const std::string text = readFileText(path);
-    EXPECT_TRUE(text == "old" || text.find("</svg>") != std::string::npos) << text;
-    for (const std::string& name : folder.names()) EXPECT_EQ(name, "kept.svg");
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(countWarnings(log), 1) << log;
+    EXPECT_EQ(readFileText(path), "old");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"kept.svg"});
+    EXPECT_FALSE(ofIsSavingScreenAsVector());
 }
 
 // ---- Frames ---------------------------------------------------------------------------------
