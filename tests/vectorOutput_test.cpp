@@ -22,6 +22,7 @@
 #include "LogText.h"
 #include "TempFolder.h"
 #include "ofClearWindow.h"
+#include "ofDrawingRecorder.h"
 #include "ofDrawingStyle.h"
 #include "ofFbo.h"
 #include "ofGraphics.h"
@@ -525,6 +526,38 @@ TEST(VectorPdf, AScaleMakesThePageLarger) {
     EXPECT_TRUE(dark(46, 46));
     EXPECT_FALSE(dark(14, 30));
     EXPECT_FALSE(dark(50, 30));
+}
+
+// The seam's triangles, as a mesh primitive reports them: in the current colour, and with a
+// colour a vertex (cairo's Gouraud mesh); a count that is not a multiple of three drops the rest.
+TEST(VectorSeam, TrianglesWithAndWithoutColours) {
+    openWindow();
+    TempFolder folder{"vectorSeam"};
+    for (const char* name : {"mesh.svg", "mesh.pdf"}) {
+        const bool svg = std::string(name).find(".svg") != std::string::npos;
+        svg ? ofBeginSaveScreenAsSVG(folder.file(name)) : ofBeginSaveScreenAsPDF(folder.file(name));
+        frame([] {
+            ofDrawingRecorder* recorder = ofActiveDrawingRecorder();
+            ASSERT_NE(recorder, nullptr);
+            ofSetColor(0, 0, 255);
+            const ofRecordedPoint plain[4] = {{0, 0}, {30, 0}, {0, 30}, {60, 60}};
+            recorder->triangles(plain, nullptr, 4);
+            const ofRecordedPoint shaded[3] = {{34, 34}, {64, 34}, {34, 64}};
+            const float green[12] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+            recorder->triangles(shaded, green, 3);
+        });
+        svg ? ofEndSaveScreenAsSVG() : ofEndSaveScreenAsPDF();
+        const ofPixels page = svg ? renderSvg(folder.file(name)) : renderPdf(folder.file(name));
+        ASSERT_EQ(page.width, kSide) << name;
+        const auto colour = [&](int x, int y) {
+            const unsigned char* p =
+                &page.data[(static_cast<size_t>(y) * page.width + x) * page.channels];
+            return p[0] << 16 | p[1] << 8 | p[2];
+        };
+        EXPECT_EQ(colour(8, 8), 0x0000ff) << name;
+        EXPECT_EQ(colour(42, 42), 0x00ff00) << name;
+        EXPECT_EQ(colour(58, 58), colour(2, 62)) << name;  // background: the 4th point dropped
+    }
 }
 
 // ---- Misuse and files that cannot be written --------------------------------------------------
