@@ -15,6 +15,7 @@
 #include "ofEvents.h"
 #include "ofExit.h"
 #include "ofUtils.h"
+#include "ofVectorRecording.h"
 
 // ---- State ----------------------------------------------------------------------------------
 // The two flags are read and written by the signal handler, so they are the one type a handler
@@ -108,6 +109,8 @@ void ofExitCallback() {
     if (!ofBeginExitSequence()) return;
     if (sketch) callDuringExit("exit", [] { sketch->exit(); });
     callDuringExit("the exit event", [] { ofEvents.exit.notify(nullptr, voidEventArgs); });
+    // A file still being recorded is finished now, after the last drawing the sketch could do.
+    ofFinishVectorRecordingAtExit();
     // Cleared before the release, so nothing the destructor calls can reach the sketch again.
     std::shared_ptr<ofBaseApp> app = std::move(sketch);
     sketch = nullptr;

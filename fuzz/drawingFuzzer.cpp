@@ -6,7 +6,9 @@
 // server attribute and client attribute stack depths are what they were, and the modelview
 // depth is what the pushes and pops so far allow (a push below GL's limit saves, a pop above the
 // base restores, anything else does nothing); the current colour stays within 0..1 and the line
-// width is positive and finite. A broken promise prints what happened and aborts.
+// width is positive and finite. Every input is recorded as an SVG too (into /dev/null, through
+// the cairo recorder), which must still be recording after every call and end cleanly. A broken
+// promise prints what happened and aborts.
 //
 // Input: a sequence of operations, an opcode byte (taken modulo 34) and its arguments:
 //   0 ofSetColor(r, g, b)             14 ofTriangle(x1, y1, x2, y2, x3, y3)
@@ -56,6 +58,7 @@
 #include "ofPolyline.h"
 #include "ofShapes.h"
 #include "ofTransforms.h"
+#include "ofVectorOutput.h"
 
 namespace {
 
@@ -424,9 +427,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Depths start = depths();
     fuzz::Input input(data, size);
     expectedModelview = start.modelview;
+    ofBeginSaveScreenAsSVG("/dev/null");
     for (fuzz::step = 1; fuzz::step <= kMaxOperations && !input.done(); ++fuzz::step) {
         run(input);
         checkAfterCall(start);
+        fuzz::require(ofIsSavingScreenAsVector(), kTarget, "the recording goes on");
     }
     // Leave nothing pushed and no mode set for the next input.
     fuzz::stepName = "cleanup";
@@ -438,6 +443,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ofSetRectMode(OF_RECTMODE_CORNER);
     ofSetPolyMode(OF_POLY_WINDING_ODD);
     ofSetCurveResolution(20);
+    ofEndSaveScreenAsSVG();
+    fuzz::require(!ofIsSavingScreenAsVector(), kTarget, "the recording has ended");
     checkAfterCall(start);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "ofBitmapFont.h"
 #include "ofClearWindow.h"
+#include "ofDrawingRecorder.h"
 #include "ofSurface.h"
 #include "ofVertexArray.h"
 
@@ -132,6 +133,7 @@ bool ofbClearBg() { return bBakgroundAuto; }
 void ofClearWindow(const float* colour) {
     glClearColor(colour[0], colour[1], colour[2], colour[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (ofDrawingRecorder* recorder = ofActiveDrawingRecorder()) recorder->clear(colour);
 }
 
 float* ofBgColorPtr() { return bgColor; }
@@ -210,7 +212,40 @@ void startSmoothing() {
 
 // ---- Bitmap text ----------------------------------------------------------------------------
 
+namespace {
+
+// Hands a recording the string's lines where GL places them: each line's raster position as GL
+// computed it (so the glyphs land on the very pixels they do on screen), and its drawable codes.
+// A line whose start GL found outside the window is not handed over, as it draws nothing.
+void recordBitmapString(ofDrawingRecorder& recorder, const std::string& text, float x, float y) {
+    std::string codes;
+    float lineOffset = 0.0f;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        codes.clear();
+        for (size_t i = start; i < end; ++i)
+            if (static_cast<signed char>(text[i]) > 31) codes += text[i];
+        glRasterPos2f(x, static_cast<float>(static_cast<int>(lineOffset)) + y);
+        GLboolean valid = GL_FALSE;
+        glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+        if (valid && !codes.empty()) {
+            GLfloat position[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
+            recorder.bitmapText(reinterpret_cast<const unsigned char*>(codes.data()), codes.size(),
+                                position[0], position[1]);
+        }
+        lineOffset = static_cast<float>(static_cast<double>(lineOffset) + 13.6);
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 void ofDrawBitmapString(std::string text, float x, float y) {
+    if (ofDrawingRecorder* recorder = ofActiveDrawingRecorder())
+        recordBitmapString(*recorder, text, x, y);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     // The glyph rows are single bytes, most significant bit first, with no padding.
     glPixelStorei(GL_UNPACK_SWAP_BYTES, 0);

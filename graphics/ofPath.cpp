@@ -26,7 +26,8 @@ ofContourList contoursOf(const std::vector<ofPolyline>& subPaths) {
     return ofContourList{&subPaths, subPaths.size(), contourOf};
 }
 
-void setGlColour(const ofColor& c) {
+void useColour(const ofColor& c) {
+    currentStyle.color = c;
     glColor4f(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
 }
 
@@ -150,21 +151,28 @@ void ofPath::draw(float x, float y) const {
 
 void ofPath::draw() const {
     if (subPaths.empty()) return;
-    const bool colours = bFillColorSet || bStrokeColorSet;
+    // The path's own colours and width are the drawing state while it draws, in currentStyle as
+    // in GL, so that whatever reads the style (a vector recording) sees what the screen shows;
+    // the sketch's are put back after.
+    const ofColor sketchColour = currentStyle.color;
+    const float sketchWidth = currentStyle.lineWidth;
     if (bFilled) {
         const std::vector<ofPoint>& triangles = getTessellation().getVertices();
-        if (bFillColorSet) setGlColour(fillColor);
+        if (bFillColorSet) useColour(fillColor);
         ofDrawFill(triangles.data(), triangles.size(), contoursOf(subPaths), windingMode);
     }
     if (!bFilled || strokeWidth > 0.0f) {
-        if (bStrokeColorSet)
-            setGlColour(strokeColor);
-        else if (bFillColorSet)
-            setGlColour(currentStyle.color);
-        if (strokeWidth > 0.0f) glLineWidth(strokeWidth);
+        useColour(bStrokeColorSet ? strokeColor : sketchColour);
+        if (strokeWidth > 0.0f) {
+            currentStyle.lineWidth = strokeWidth;
+            glLineWidth(strokeWidth);
+        }
         for (const ofPolyline& line : subPaths)
             ofDrawStroke(line.getVertices().data(), line.size(), line.isClosed());
-        if (strokeWidth > 0.0f) glLineWidth(currentStyle.lineWidth);
+        if (strokeWidth > 0.0f) {
+            currentStyle.lineWidth = sketchWidth;
+            glLineWidth(sketchWidth);
+        }
     }
-    if (colours) setGlColour(currentStyle.color);
+    if (bFillColorSet || bStrokeColorSet) useColour(sketchColour);
 }

@@ -8,22 +8,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "ofDrawingRecorder.h"
 #include "ofGraphics.h"
 #include "ofShapeBuilder.h"
 #include "ofTessellator.h"
-#include "ofUtils.h"
 #include "ofTextureBatch.h"
+#include "ofUtils.h"
 #include "ofVertexArray.h"
 
 // ---- State ----------------------------------------------------------------------------------
 
 namespace {
 
-// Two floats a point with no gap, so that every table below is a ready vertex array.
-struct ShapePoint {
-    float x;
-    float y;
-};
+// Two floats a point with no gap, so that every table below is a ready vertex array; the
+// recording seam takes the same points.
+using ShapePoint = ofRecordedPoint;
 static_assert(sizeof(ShapePoint) == 2 * sizeof(float), "a vertex array of two floats a point");
 
 // The unit's state, in one record whose initialisers below are its start-up state.
@@ -112,10 +111,48 @@ bool allFinite(float a, float b, float c, float d) {
     return (a - a) + (b - b) + (c - c) + (d - d) == 0.0f;
 }
 
+// ---- Recording ------------------------------------------------------------------------------
+// What is drawn goes to a recording too while one runs (ofDrawingRecorder.h); the check is a
+// load and a branch on the screen path.
+
+// A convex shape or one filled as a fan: its one contour, filled whatever the winding rule
+// (the fan covers it all), or its outline.
+void recordClosed(const ShapePoint* points, int count, bool fill) {
+    ofDrawingRecorder* recorder = ofActiveDrawingRecorder();
+    if (!recorder) return;
+    if (fill) {
+        recorder->fill(points, &count, 1, OF_POLY_WINDING_NONZERO);
+    } else {
+        recorder->stroke(points, count, true);
+    }
+}
+
+void recordStroke(const ShapePoint* points, int count, bool closed) {
+    if (ofDrawingRecorder* recorder = ofActiveDrawingRecorder())
+        recorder->stroke(points, count, closed);
+}
+
+// A fill that GLU's tessellator cut: the odd and non-zero rules, which a vector file knows, as
+// the contour and its rule; any other rule as the triangles it was cut into.
+void recordTessellated(const ShapePoint* points, int count,
+                       const std::vector<ShapePoint>& triangles) {
+    ofDrawingRecorder* recorder = ofActiveDrawingRecorder();
+    if (!recorder) return;
+    const int rule = currentStyle.windingMode;
+    if (rule == OF_POLY_WINDING_ODD || rule == OF_POLY_WINDING_NONZERO) {
+        recorder->fill(points, &count, 1, rule);
+        return;
+    }
+    const std::vector<int> threes(triangles.size() / 3, 3);
+    recorder->fill(triangles.data(), threes.data(), static_cast<int>(threes.size()),
+                   OF_POLY_WINDING_ODD);
+}
+
 // A closed shape whose corners are already known to be finite: a fan filled, a loop outlined.
 void drawClosed(const ShapePoint* points, int count) {
     const bool fill = currentStyle.bFill;
     drawPoints(points, count, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
+    recordClosed(points, count, fill);
 }
 
 // ---- Convexity ------------------------------------------------------------------------------
@@ -311,9 +348,11 @@ void fillShape(int n) {
     if (quick != Convexity::convex && !finite(points, n)) return;
     if (quick == Convexity::convex || (quick == Convexity::undecided && convex(points, n))) {
         drawPoints(points, n, GL_TRIANGLE_FAN, false);
+        recordClosed(points, n, true);
     } else if (tessellate()) {
         drawPoints(shapes.tessTriangles.data(), static_cast<int>(shapes.tessTriangles.size()),
                    GL_TRIANGLES, false);
+        recordTessellated(points, n, shapes.tessTriangles);
     }
 }
 
@@ -349,6 +388,24 @@ ofContourView shapeContour(const void* /*owner*/, size_t i) {
 // A shape of several contours: filled together by the winding rule through the tessellator
 // (the holes left empty), or each outlined, closed as its ofNextContour or ofEndShape said. As
 // for one contour, a NaN or infinite vertex anywhere draws nothing.
+// A shape of several contours, filled: under the odd and non-zero rules the contours go with
+// their rule; under any other the triangles they were cut into.
+void recordContours(size_t contours) {
+    ofDrawingRecorder* recorder = ofActiveDrawingRecorder();
+    if (!recorder) return;
+    const int rule = currentStyle.windingMode;
+    if (rule != OF_POLY_WINDING_ODD && rule != OF_POLY_WINDING_NONZERO) {
+        std::vector<ShapePoint> triangles;
+        for (const ofPoint& p : shapes.contourTriangles) triangles.push_back({p.x, p.y});
+        recordTessellated(nullptr, 0, triangles);
+        return;
+    }
+    std::vector<int> sizes;
+    for (size_t i = 0; i < contours; ++i)
+        sizes.push_back(static_cast<int>(contourEnd(i) - contourStart(i)));
+    recorder->fill(shapes.shapePts.data(), sizes.data(), static_cast<int>(sizes.size()), rule);
+}
+
 void endContours(bool fill, bool closeLast) {
     const size_t n = numShapePts();
     if (n == 0 || !finite(shapes.shapePts.data(), static_cast<int>(n))) return;
@@ -365,15 +422,18 @@ void endContours(bool fill, bool closeLast) {
             }
             glVertexPointer(2, GL_FLOAT, sizeof(ofPoint), &triangles[0].x);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+            recordContours(contours);
         }
         return;
     }
     for (size_t i = 0; i < contours; ++i) {
         const size_t start = contourStart(i), count = contourEnd(i) - start;
         const bool close = i < shapes.contourClosed.size() ? shapes.contourClosed[i] : closeLast;
-        if (count > 0)
+        if (count > 0) {
             drawPoints(shapes.shapePts.data() + start, static_cast<int>(count),
                        close ? GL_LINE_LOOP : GL_LINE_STRIP, true);
+            recordStroke(shapes.shapePts.data() + start, static_cast<int>(count), close);
+        }
     }
 }
 
@@ -429,6 +489,7 @@ void ofCircle(float x, float y, float radius) {
     // fan around the centre, with one vertex fewer.
     const bool fill = currentStyle.bFill;
     drawPoints(shapes.scaledPts, n, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
+    recordClosed(shapes.scaledPts, n, fill);
 }
 
 const float* ofGetCirclePoints(int& count) {
@@ -459,6 +520,7 @@ void ofLine(float x1, float y1, float x2, float y2) {
     shapes.corners[0] = {x1, y1};
     shapes.corners[1] = {x2, y2};
     drawPoints(shapes.corners, 2, GL_LINES, true);
+    recordStroke(shapes.corners, 2, false);
 }
 
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
@@ -485,6 +547,7 @@ void ofEllipse(float x, float y, float w, float h) {
     }
     const bool fill = currentStyle.bFill;
     drawPoints(shapes.scaledPts, n, fill ? GL_TRIANGLE_FAN : GL_LINE_LOOP, !fill);
+    recordClosed(shapes.scaledPts, n, fill);
 }
 
 // ---- Polygons -------------------------------------------------------------------------------
@@ -545,8 +608,10 @@ void endShape(bool fill, bool close) {
     ++shapes.serial;
     const int n = static_cast<int>(numShapePts());
     if (!fill) {
-        if (n > 0 && finite(shapes.shapePts.data(), n))
+        if (n > 0 && finite(shapes.shapePts.data(), n)) {
             drawPoints(shapes.shapePts.data(), n, close ? GL_LINE_LOOP : GL_LINE_STRIP, true);
+            recordStroke(shapes.shapePts.data(), n, close);
+        }
     } else if (n >= 3) {
         fillShape(n);
     }

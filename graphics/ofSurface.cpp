@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ofDrawingRecorder.h"
+
 namespace {
 
 // ---- State ----------------------------------------------------------------------------------
@@ -31,7 +33,12 @@ int ofGetDrawableWidth() { return surface.drawableWidth; }
 
 int ofGetDrawableHeight() { return surface.drawableHeight; }
 
-void ofSetSurfaceDrawing(bool drawing) { surface.drawing = drawing; }
+void ofSetSurfaceDrawing(bool drawing) {
+    surface.drawing = drawing;
+    if (!drawing) return;
+    if (ofDrawingRecorder* recorder = ofActiveDrawingRecorder())
+        recorder->frameBegin(std::max(1, surface.width), std::max(1, surface.height));
+}
 
 bool ofSurfaceDrawing() { return surface.drawing; }
 
@@ -41,4 +48,8 @@ int ofGetVisibleHeight() { return std::max(0, std::min(surface.height, surface.d
 
 ofSurfaceState ofGetSurfaceState() { return surface; }
 
-void ofSetSurfaceState(const ofSurfaceState& state) { surface = state; }
+void ofSetSurfaceState(const ofSurfaceState& state) {
+    surface = state;
+    // A framebuffer's drawing is not the window's picture: a recording hears none of it.
+    ofSuspendDrawingRecorder(state.framebuffer);
+}

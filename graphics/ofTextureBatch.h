@@ -1,8 +1,9 @@
 // ofTextureBatch: what the rest of the runtime tells the texture unit about an open texture
 // batch (ofBeginTextureBatch, ofTexture.h).
 //
-// Internal: the shapes, the polyline, path and mesh draws and the bitmap font call ofTextureBatchBeforeUntextured before they draw,
-// the frame loop calls ofEndTextureBatchLeftOpen after the sketch's draw.
+// Internal: the shapes, the polyline, path and mesh draws and the bitmap font call
+// ofTextureBatchBeforeUntextured before they draw, the frame loop calls ofEndTextureBatchLeftOpen
+// after the sketch's draw.
 #pragma once
 
 // Inside a batch that left texturing on, turns it off for an untextured draw; otherwise

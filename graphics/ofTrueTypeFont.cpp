@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ofDrawingRecorder.h"
 #include "ofFileCheck.h"
 #include "ofFileUtils.h"
 #include "ofFontName.h"
@@ -204,6 +205,8 @@ struct ofTrueTypeFont::Impl {
     // glyph and line(penX) at the end of each line, with positions relative to (x, y).
     template <typename Visit, typename EndLine>
     void layout(std::string_view text, Visit visit, EndLine endLine);
+    // Hands a recording the string's glyphs (ofDrawingRecorder.h).
+    void record(ofDrawingRecorder& recorder, std::string_view text, float x, float y);
 };
 
 void ofTrueTypeFont::Impl::release() {
@@ -599,6 +602,20 @@ ofRectangle ofTrueTypeFont::getStringBoundingBox(std::string_view text, float x,
     return ofRectangle(left, top, right - left, bottom - top);
 }
 
+// A recording gets the glyphs' outlines rather than the atlas's pixels: the face's glyph
+// indices at the pen positions the layout gives, the same layout drawString draws by.
+void ofTrueTypeFont::Impl::record(ofDrawingRecorder& recorder, std::string_view text, float x,
+                                  float y) {
+    std::vector<ofRecordedGlyph> placed;
+    layout(
+        text,
+        [&](const Glyph& glyph, float penX, float baseline) {
+            if (glyph.width > 0) placed.push_back({glyph.index, x + penX, y + baseline});
+        },
+        [](float) {});
+    if (!placed.empty()) recorder.glyphs(path.c_str(), size, placed.data(), placed.size());
+}
+
 void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
     if (!impl) {
         if (!reportedNotLoaded)
@@ -609,6 +626,7 @@ void ofTrueTypeFont::drawString(std::string_view text, float x, float y) const {
         return;
     }
     Impl& font = *impl;
+    if (ofDrawingRecorder* recorder = ofActiveDrawingRecorder()) font.record(*recorder, text, x, y);
     std::vector<float>& v = batch.vertices;
     v.clear();
     if (v.capacity() < kBatchFloats) v.reserve(kBatchFloats);

@@ -10,11 +10,13 @@
 #include <cstring>
 #include <memory>
 
+#include "ofDrawingRecorder.h"
 #include "ofFileCheck.h"
 #include "ofFileUtils.h"
 #include "ofJpegFile.h"
 #include "ofPixelLimits.h"
 #include "ofPngFile.h"
+#include "ofShapes.h"
 #include "ofSurface.h"
 #include "ofUtils.h"
 
@@ -347,4 +349,10 @@ void ofImage::draw(float x, float y, float w, float h) const {
     }
     if (bTextureStale) upload();
     texture.draw(x, y, w, h);
+    // A recording embeds the pixels themselves, in the rectangle the texture was drawn in.
+    if (ofDrawingRecorder* recorder = ofActiveDrawingRecorder()) {
+        const bool centred = currentStyle.rectMode == OF_RECTMODE_CENTER;
+        recorder->image(pixels.data(), width, height, static_cast<int>(type),
+                        centred ? x - w / 2.0f : x, centred ? y - h / 2.0f : y, w, h);
+    }
 }

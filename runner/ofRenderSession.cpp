@@ -3,13 +3,17 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
+#include "ofExitPath.h"
 #include "ofInputPlayer.h"
 #include "ofMath.h"
 #include "ofUtils.h"
+#include "ofVectorRecording.h"
 
 // ---- State ----------------------------------------------------------------------------------
 // One render per process, as there is one headless window.
@@ -20,6 +24,10 @@ namespace {
 ofRenderSessionSettings settings;  // what this render makes
 ofAppEGLWindow* window = nullptr;  // the window it renders in
 bool bOutput = false;              // frames go to PNGs or a video
+bool bSvgFrames = false;           // an SVG a frame (OF_SVG)
+bool bPdf = false;                 // the frames as one PDF's pages (OF_PDF)
+int svgsWritten = 0;
+bool bVectorFailed = false;        // a vector file could not be written: the render fails
 bool bRenderEnded = false;         // the summary has been written
 bool bProgress = false;            // standard error is a terminal: keep a progress line
 timespec renderStart{};            // wall clock at the start of the render (monotonic)
@@ -46,8 +54,64 @@ void showProgress(int frame) {
             rate, left);
 }
 
+// The SVG of the frame to come, named by the pattern (checked by the run options to hold at
+// most one %d or %0Nd, so the one argument is all snprintf reads).
+std::string svgName(int frame) {
+    const char* pattern = settings.svgPattern.c_str();
+    const int length = snprintf(nullptr, 0, pattern, frame);
+    std::string name(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+    snprintf(name.data(), name.size(), pattern, frame);
+    name.pop_back();
+    return name;
+}
+
+bool beginVector(int frame, std::string& error) {
+    ofVectorSettings vector;
+    vector.format = bPdf ? ofVectorFormat::pdf : ofVectorFormat::svg;
+    vector.path = bPdf ? settings.pdf : svgName(frame);
+    vector.multipage = true;
+    if (ofBeginVectorRecording(vector, error)) return true;
+    error = (bPdf ? "OF_PDF: " : "OF_SVG: ") + vector.path + ": " + error;
+    return false;
+}
+
+void vectorFailed(const std::string& error) {
+    fprintf(stderr, "%srender: %s\n", bProgress ? "\r\033[K" : "", error.c_str());
+    bVectorFailed = true;
+    ofNoteRunFailure();
+}
+
+// After frame: its SVG written, and the next frame's begun unless this was the last.
+void svgFrameDone(int frame) {
+    if (!ofVectorRecordingActive()) return;  // stopped by an earlier failure
+    std::string error;
+    if (ofEndVectorRecording(error)) {
+        ++svgsWritten;
+    } else {
+        vectorFailed("OF_SVG: " + error);
+    }
+    if (settings.frames > 0 && frame >= settings.frames) return;
+    if (!beginVector(frame + 1, error)) vectorFailed(error);
+}
+
+// The vector file at the end: the PDF written; an SVG begun for a frame that never came dropped.
+void finishVector() {
+    if (!ofVectorRecordingActive()) return;
+    if (bSvgFrames && ofVectorRecordingFrames() == 0) {
+        ofAbandonVectorRecording();
+        return;
+    }
+    std::string error;
+    if (ofEndVectorRecording(error)) {
+        svgsWritten += bSvgFrames;
+    } else {
+        vectorFailed(std::string(bPdf ? "OF_PDF: " : "OF_SVG: ") + error);
+    }
+}
+
 void onFrame(int frame) {
     if (bOutput) ofRenderOutputFrame(frame);
+    if (bSvgFrames) svgFrameDone(frame);
     framesDone = frame;
     showProgress(frame);
 }
@@ -68,7 +132,10 @@ bool finishRender() {
     if (bRenderEnded) return true;
     bRenderEnded = true;
     // A program that opened the headless window but never rendered has nothing to report.
-    if (framesDone == 0 && !bOutput) return true;
+    const bool bVector = bSvgFrames || bPdf;
+    const int pdfPages = bPdf ? ofVectorRecordingFrames() : 0;
+    if (bVector) finishVector();
+    if (framesDone == 0 && !bOutput && !bVector) return true;
     std::string error;
     const bool written = ofRenderOutputEnd(error);
     const double seconds = secondsSince(renderStart);
@@ -79,6 +146,9 @@ bool finishRender() {
         where = ", " + std::to_string(ofRenderOutputFramesWritten()) + " PNGs in " +
                 settings.output.folder;
     }
+    if (bSvgFrames) where += ", " + std::to_string(svgsWritten) + " SVGs";
+    if (bPdf && !bVectorFailed)
+        where += ", PDF of " + std::to_string(pdfPages) + " pages in " + settings.pdf;
     // The size of the frames as drawn and written: the pbuffer's, which a scripted resize
     // leaves as it is while the sketch sees another.
     const ofPoint frameSize = window->getSurfaceSize();
@@ -88,7 +158,7 @@ bool finishRender() {
             where.c_str());
     if (!written) fprintf(stderr, "render: %s\n", error.c_str());
     warnOfUndeliveredInput();
-    return written;
+    return written && !bVectorFailed;
 }
 
 bool onEnd() { return finishRender(); }
@@ -119,11 +189,17 @@ bool ofBeginRenderSession(ofAppEGLWindow& headless, const ofRenderSessionSetting
     window->setEndCallback(onEnd);
     bProgress = isatty(STDERR_FILENO) && settings.frames > 0;
     clock_gettime(CLOCK_MONOTONIC, &renderStart);
+    bSvgFrames = !settings.svgPattern.empty();
+    bPdf = !settings.pdf.empty();
+    if ((bSvgFrames || bPdf) && !beginVector(1, error)) return false;
     if (bOutput) {
         settings.output.width = ofTruncateToInt(window->getSurfaceSize().x);
         settings.output.height = ofTruncateToInt(window->getSurfaceSize().y);
         settings.output.framesPerSecond = window->getVirtualFrameRate();
-        if (!ofRenderOutputBegin(settings.output, error)) return false;
+        if (!ofRenderOutputBegin(settings.output, error)) {
+            ofAbandonVectorRecording();
+            return false;
+        }
     }
     // Runs after ofExitCallback (registered later) when the sketch ends the program itself,
     // so the frames queued so far are still written.

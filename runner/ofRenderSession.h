@@ -8,6 +8,12 @@
 //
 //     render: 300 frames of 1024x768 in 4.12 s (72.8 fps), 300 PNGs in frames
 //
+// With OF_SVG or OF_PDF the frames are recorded as vectors too (ofVectorRecording.h): an SVG
+// begun before each frame and written after it, or one PDF whose pages are the frames, written
+// at the end; the summary says ", 300 SVGs" or ", PDF of 300 pages in out.pdf". A file that
+// cannot be made at the start ends the render before its first frame (status 2); one that
+// cannot be written later is one line, and the render's status is 1.
+//
 // The size is the frames' own, the headless window's surface, whatever size scripted resizes
 // had the sketch see. When input-script events were left unplayed (the script goes on past the
 // last frame rendered, or the sketch ended first), one warning follows on standard output:
@@ -28,6 +34,8 @@ struct ofRenderSessionSettings {
     int frames = 0;                 // frames the render has, for the progress line; 0: not known
     ofRenderOutputSettings output;  // where frames go; no folder and no video: only drawn.
                                     // The session fills in the size and the rate from the window.
+    std::string svgPattern;         // OF_SVG: an SVG a frame, named by this pattern (checked)
+    std::string pdf;                // OF_PDF: the frames as the pages of one PDF
 };
 
 // Starts the session on an open headless window: takes its frame and end callbacks, starts the

@@ -101,6 +101,25 @@ bool parseFrameList(const char* text, std::vector<int>& frames) {
     }
 }
 
+// A file name pattern with at most one frame number in it: %d or %0Nd (N from 1 to 9); %% is
+// a plain %, and any other % would reach snprintf as a conversion it has no argument for.
+bool checkFramePattern(const char* text) {
+    int numbers = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c != '%') continue;
+        if (c[1] == '%') {
+            ++c;
+            continue;
+        }
+        const char* d = c + 1;
+        if (*d == '0' && d[1] >= '1' && d[1] <= '9') d += 2;
+        if (*d != 'd') return false;
+        ++numbers;
+        c = d;
+    }
+    return numbers <= 1;
+}
+
 std::string bad(const char* name, const char* value, const char* what) {
     return std::string(name) + "=" + value + ": " + what;
 }
@@ -111,6 +130,8 @@ const char* renderOnlyOption(const ofRunOptions& o) {
     if (o.hasFps) return "OF_FPS";
     if (!o.outFolder.empty()) return "OF_OUT";
     if (!o.video.empty()) return "OF_VIDEO";
+    if (!o.svgPattern.empty()) return "OF_SVG";
+    if (!o.pdf.empty()) return "OF_PDF";
     if (!o.input.empty()) return "OF_INPUT";
     return nullptr;
 }
@@ -196,6 +217,21 @@ bool ofReadRunOptions(ofRunOptions& out, std::string& error) {
             return false;
         }
     }
+    if (const char* v = variable("OF_SVG")) {
+        if (!checkFramePattern(v)) {
+            error = bad("OF_SVG", v,
+                        "name the files with at most one frame number, %d or %05d (write % as %%)");
+            return false;
+        }
+        read.svgPattern = v;
+    }
+    if (const char* v = variable("OF_PDF")) {
+        read.pdf = v;
+        if (!read.svgPattern.empty()) {
+            error = "OF_SVG and OF_PDF both given: record the frames as SVGs or as a PDF, not both";
+            return false;
+        }
+    }
     if (const char* v = variable("OF_INPUT")) {
         read.input = v;
         // A script that does not parse delivers nothing: the render does not start.
@@ -251,7 +287,8 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
         headlessWindow->setInputCallback(playScript);
     }
     if (options.hasFps) headlessWindow->setVirtualFrameRate(options.fps);
-    const bool bOutput = !options.outFolder.empty() || !options.video.empty();
+    const bool bOutput = !options.outFolder.empty() || !options.video.empty() ||
+                         !options.svgPattern.empty() || !options.pdf.empty();
     if (options.frames <= 0 && !bOutput) return;  // not a render the options describe
     if (options.frames > 0) headlessWindow->setFrameLimit(options.frames);
     ofRenderSessionSettings session;
@@ -259,6 +296,8 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
     session.output.folder = options.outFolder;
     session.output.onlyFrames = options.saveFrames;
     session.output.video = options.video;
+    session.svgPattern = options.svgPattern;
+    session.pdf = options.pdf;
     std::string error;
     if (!ofBeginRenderSession(*headlessWindow, session, error)) usageError("render: " + error);
 }

@@ -11,12 +11,16 @@
 //     OF_OUT=DIR           save every frame as DIR/frame-00001.png, frame-00002.png ...
 //     OF_SAVE_FRAMES=1,60  with OF_OUT: save only these frames (none past OF_FRAMES)
 //     OF_VIDEO=FILE        pipe the frames into ffmpeg, writing an H.264 (yuv420p) video
+//     OF_SVG=PATTERN       record every frame as an SVG file: frame-%05d.svg names them
+//                          frame-00001.svg ...; a name without a %d is rewritten every frame,
+//                          so it holds the last (%% is a plain %)
+//     OF_PDF=FILE          record the frames into one PDF, a page a frame
 //     OF_INPUT=FILE        play the input script FILE into the render (ofInputScript.h)
 //     OF_RECORD_INPUT=FILE record the run's input into FILE as an input script
 //
 // OF_SEED, OF_SIZE and OF_RECORD_INPUT apply under any window; the others describe a render
 // and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and OF_VIDEO
-// exclude each other. A bad value ends the program before anything is drawn, with one line on
+// exclude each other; OF_SVG and OF_PDF go with either (or alone), the same frames as vectors. A bad value ends the program before anything is drawn, with one line on
 // standard error saying what is wrong and status 2.
 //
 // Numbers are decimal and nothing else: no whitespace around them (not even "\r" or "\v"), no
@@ -57,6 +61,8 @@ struct ofRunOptions {
     std::string outFolder;
     std::vector<int> saveFrames;  // empty: every frame
     std::string video;
+    std::string svgPattern;  // OF_SVG, checked: at most one %d or %0Nd
+    std::string pdf;         // OF_PDF
     std::string input;                      // OF_INPUT: the script's path
     std::vector<ofInputEvent> inputEvents;  // its events, read and checked with the options
     std::string recordInput;                // OF_RECORD_INPUT: where to record the input

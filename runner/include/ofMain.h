@@ -37,3 +37,4 @@
 #include "ofTypes.h"
 #include "ofUtf8.h"
 #include "ofUtils.h"
+#include "ofVectorOutput.h"

@@ -216,6 +216,19 @@ public:
         ofDrawBitmapString("of", 10.0f, 115.0f);
         picture.draw(140.0f, 100.0f, 16.0f, 16.0f);
         if (font.isLoaded()) font.drawString("Public", 60.0f, 115.0f);
+        // ofVectorOutput.h: the frame so far is not recorded; a recording begun and ended now
+        // holds what is drawn in between, written beside the shot.
+        ofSetVectorHairlines(false);
+        ofSetVectorScale(1.0f);
+        ofBeginSaveScreenAsSVG(shotPath + ".svg");
+        check(ofIsSavingScreenAsVector(), "ofBeginSaveScreenAsSVG");
+        ofRect(1.0f, 1.0f, 4.0f, 4.0f);
+        ofEndSaveScreenAsSVG();
+        ofBeginSaveScreenAsPDF(shotPath + ".pdf", false);
+        ofEndSaveScreenAsPDF();
+        check(!ofIsSavingScreenAsVector() && ofFile::doesFileExist(shotPath + ".svg") &&
+                  ofFile::doesFileExist(shotPath + ".pdf"),
+              "ofEndSaveScreenAsSVG, ofEndSaveScreenAsPDF");
         // ofSaveScreen.h, and the same pixels through ofImage::grabScreen.
         check(ofSaveScreen(shotPath), "ofSaveScreen");
         check(grabbed.grabScreen(0, 0, ofGetWidth(), ofGetHeight()), "ofImage::grabScreen");
