@@ -9,6 +9,8 @@
 
 #include "ofInputPlayer.h"
 #include "ofMath.h"
+#include "ofSoundRender.h"
+#include "ofSoundStream.h"
 #include "ofUtils.h"
 
 // ---- State ----------------------------------------------------------------------------------
@@ -25,6 +27,9 @@ bool bProgress = false;            // standard error is a terminal: keep a progr
 timespec renderStart{};            // wall clock at the start of the render (monotonic)
 timespec lastProgress{};
 int framesDone = 0;
+std::string videoAudio;            // the WAV the video's track is made from
+bool bAudioTemporary = false;      // videoAudio is the session's own, removed at the end
+bool bStreamHeard = false;         // the sketch had a stream open during the render
 // clang-format on
 
 double secondsSince(const timespec& start) {
@@ -48,6 +53,8 @@ void showProgress(int frame) {
 
 void onFrame(int frame) {
     if (bOutput) ofRenderOutputFrame(frame);
+    bStreamHeard = bStreamHeard || ofSoundStreamGetInfo().open;
+    ofSoundRenderFrame(frame);
     framesDone = frame;
     showProgress(frame);
 }
@@ -69,8 +76,17 @@ bool finishRender() {
     bRenderEnded = true;
     // A program that opened the headless window but never rendered has nothing to report.
     if (framesDone == 0 && !bOutput) return true;
-    std::string error;
-    const bool written = ofRenderOutputEnd(error);
+    std::string error, soundError;
+    const bool soundWritten = ofSoundRenderEnd(soundError);
+    const bool bTrack = !settings.output.video.empty() && soundWritten &&
+                        (!settings.audio.empty() || bStreamHeard);
+    ofRenderOutputSetAudio(bTrack ? videoAudio : std::string());
+    bool written = ofRenderOutputEnd(error);
+    if (bAudioTemporary) ::unlink(videoAudio.c_str());
+    if (!soundWritten) {
+        if (written) error = soundError;
+        written = false;
+    }
     const double seconds = secondsSince(renderStart);
     std::string where;
     // A video that failed is not claimed: the error line below says what became of it.
@@ -78,6 +94,10 @@ bool finishRender() {
     if (!settings.output.folder.empty()) {
         where = ", " + std::to_string(ofRenderOutputFramesWritten()) + " PNGs in " +
                 settings.output.folder;
+    }
+    if (!settings.audio.empty() && soundWritten) {
+        where += ", " + std::to_string(ofSoundRenderFramesWritten()) + " samples of audio in " +
+                 settings.audio;
     }
     // The size of the frames as drawn and written: the pbuffer's, which a scripted resize
     // leaves as it is while the sketch sees another.
@@ -115,6 +135,19 @@ bool ofBeginRenderSession(ofAppEGLWindow& headless, const ofRenderSessionSetting
     settings = asked;
     window = &headless;
     bOutput = !settings.output.folder.empty() || !settings.output.video.empty();
+    ofSoundRenderSettings sound;
+    sound.output = settings.audio;
+    sound.input = settings.audioInput;
+    sound.fps = settings.fps;
+    videoAudio = settings.audio;
+    bAudioTemporary = false;
+    if (!settings.output.video.empty() && sound.output.empty()) {
+        // The track needs the samples written somewhere: beside the video, then removed.
+        sound.output = settings.output.video + ".audio-" + std::to_string(getpid()) + ".wav";
+        videoAudio = sound.output;
+        bAudioTemporary = true;
+    }
+    if (!ofSoundRenderBegin(sound, error)) return false;
     window->setFrameCallback(onFrame);
     window->setEndCallback(onEnd);
     bProgress = isatty(STDERR_FILENO) && settings.frames > 0;
@@ -123,6 +156,8 @@ bool ofBeginRenderSession(ofAppEGLWindow& headless, const ofRenderSessionSetting
         settings.output.width = ofTruncateToInt(window->getSurfaceSize().x);
         settings.output.height = ofTruncateToInt(window->getSurfaceSize().y);
         settings.output.framesPerSecond = window->getVirtualFrameRate();
+        settings.output.rateNum = settings.fps.num;
+        settings.output.rateDen = settings.fps.den;
         if (!ofRenderOutputBegin(settings.output, error)) return false;
     }
     // Runs after ofExitCallback (registered later) when the sketch ends the program itself,
