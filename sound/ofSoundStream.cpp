@@ -2,6 +2,7 @@
 
 #include <Poco/Delegate.h>
 #include <RtAudio.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -204,8 +205,13 @@ bool checkSetup(int out, int in, int rate, int bufferSize) {
     return false;
 }
 
+// ALSA's library prints its own complaints (no card, no configuration) to standard error; the
+// stream says what matters in one line of its own.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 // The device, or the null device: one line when there is none.
 void openOutput() {
+    snd_lib_error_set_handler(quietAlsa);
     unsigned int bufferFrames = static_cast<unsigned>(stream.format.bufferSize);
     std::string pulseReason, alsaReason;
     if (openDevice(RtAudio::LINUX_PULSE, bufferFrames, pulseReason) ||
@@ -214,7 +220,7 @@ void openOutput() {
             stream.format.bufferSize = static_cast<int>(bufferFrames);
         return;
     }
-    ofLog(OF_NOTICE, "ofSoundStreamSetup: no audio device (PulseAudio: %s; ALSA: %s): the stream "
+    ofLog(OF_WARNING, "ofSoundStreamSetup: no audio device (PulseAudio: %s; ALSA: %s): the stream "
           "runs on a timer without sound", pulseReason.c_str(), alsaReason.c_str());
     stream.bNullDevice = true;
 }
@@ -357,6 +363,7 @@ void ofSoundStreamClose() {
 }
 
 void ofSoundStreamListDevices() {
+    snd_lib_error_set_handler(quietAlsa);
     int listed = 0;
     for (RtAudio::Api api : {RtAudio::LINUX_PULSE, RtAudio::LINUX_ALSA}) {
         try {
