@@ -259,6 +259,8 @@ bool ofSoundFileWriter::open(const std::string& path, int channels, int sampleRa
         reason = "cannot write " + path + ": " + sf_strerror(nullptr);
         return false;
     }
+    // No PEAK chunk: it carries the time of writing, and the same render must give the same bytes.
+    sf_command(file_->handle, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     file_->channels = channels;
     file_->sampleRate = sampleRate;
     return true;

@@ -5,7 +5,7 @@
 // for sizes: samples are read in chunks until the data ends, up to a limit, so a header
 // claiming more frames than the file holds (or a corrupt one) gives what is really there or a
 // reason, never a huge allocation. Writing makes 32-bit float WAV files (bit-exact samples),
-// under a temporary name renamed into place when complete.
+// under a temporary name renamed into place when complete; the same samples give the same bytes.
 #pragma once
 
 #include <cstdint>
