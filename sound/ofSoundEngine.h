@@ -29,5 +29,7 @@ void ofSoundSetFrameDriven(bool enabled);
 // Opens a stream of the default format when none is open (a player's first play).
 void ofSoundStreamEnsure();
 
-// The latest output, mixed down to mono, newest last: count values (at most 8192) into out.
+// The latest output, mixed down to mono, newest last: count values (at most 8192) into out. The
+// stream keeps it from the first call on (before, zeros), so the spectrum's first call sees
+// silence and the next ones what played since.
 void ofSoundLatestOutput(float* out, int count);

@@ -60,6 +60,8 @@ Stream stream;
 // thread value by value (relaxed atomics: a read may mix two buffers, never tear a value).
 std::atomic<float> history[kSpectrumHistory];
 std::atomic<uint32_t> historyHead{0};
+// Kept only from the first ofSoundGetSpectrum on: a stream nobody analyses pays nothing for it.
+std::atomic<bool> bHistoryWanted{false};
 
 ofAudioEventArgs receivedArgs;   // the records the audio events carry, reused
 ofAudioEventArgs requestedArgs;
@@ -239,7 +241,7 @@ bool ofSoundProcessBuffer(float* output, const float* input, int frames) {
         if (stream.bCallbackFailed)
             std::fill(output, output + static_cast<size_t>(frames) * f.outputChannels, 0.0f);
         ofSoundMixVoices(output, frames, f.outputChannels);
-        keepHistory(output, frames, f.outputChannels);
+        if (bHistoryWanted.load(std::memory_order_relaxed)) keepHistory(output, frames, f.outputChannels);
     }
     ++stream.nBuffers_;
     return !stream.bStopAsked.exchange(false);
@@ -260,6 +262,7 @@ void ofSoundStreamEnsure() {
 }
 
 void ofSoundLatestOutput(float* out, int count) {
+    bHistoryWanted = true;
     count = std::max(0, std::min(count, kSpectrumHistory));
     const uint32_t head = historyHead.load(std::memory_order_acquire);
     for (int i = 0; i < count; ++i) {

@@ -331,6 +331,7 @@ TEST_F(SoundPlayer, APureTonesSpectrumPeaksInItsBand) {
         }
     } tone;
     openStream(2, 256, &tone);
+    ofSoundGetSpectrum(1);  // from here on the stream keeps what it played
     for (const double frequency : {100.0, 440.0, 1000.0, 5000.0, 15000.0, 21000.0}) {
         SCOPED_TRACE(frequency);
         tone.frequency = frequency;

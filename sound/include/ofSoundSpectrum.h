@@ -6,7 +6,8 @@
 // ofSoundGetSpectrum takes the stream's latest 2048 output samples (the sketch's output and the
 // players, mixed to mono), windowed (Hann) and transformed; band b holds the largest amplitude
 // among the bins of its equal share of 0 .. sampleRate/2, scaled so that a full-scale sine gives
-// about 1 in its band. bands from 1 to 1048576; outside, one warning line and a pointer to a
+// about 1 in its band. The stream keeps its output for this from the first call on, so the very
+// first call gives zeros (call it once in setup). bands from 1 to 1048576; outside, one warning line and a pointer to a
 // single 0 (bands <= 0) or nullptr (more). The values stay valid until the next call.
 //
 // ofFft transforms a buffer of your own, e.g. inside audioRequested: built with its size (an
