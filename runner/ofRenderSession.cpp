@@ -78,7 +78,7 @@ bool finishRender() {
     if (framesDone == 0 && !bOutput) return true;
     std::string error, soundError;
     const bool soundWritten = ofSoundRenderEnd(soundError);
-    const bool bTrack = !settings.output.video.empty() && soundWritten &&
+    const bool bTrack = !settings.output.video.empty() && soundWritten && ofSoundRenderHasOutput() &&
                         (!settings.audio.empty() || bStreamHeard);
     ofRenderOutputSetAudio(bTrack ? videoAudio : std::string());
     bool written = ofRenderOutputEnd(error);
@@ -144,6 +144,7 @@ bool ofBeginRenderSession(ofAppEGLWindow& headless, const ofRenderSessionSetting
     if (!settings.output.video.empty() && sound.output.empty()) {
         // The track needs the samples written somewhere: beside the video, then removed.
         sound.output = settings.output.video + ".audio-" + std::to_string(getpid()) + ".wav";
+        sound.bOutputNeedsStream = true;  // a sketch without sound writes none
         videoAudio = sound.output;
         bAudioTemporary = true;
     }

@@ -27,7 +27,8 @@
 
 // Sound: the stream follows the frames (ofSoundRender.h) for the whole session; with OF_AUDIO its
 // output is written as a WAV, and a video gets it as its audio track (through a WAV beside the
-// video when OF_AUDIO is not given) whenever the sketch set up a stream or OF_AUDIO was given.
+// video when OF_AUDIO is not given) whenever the sketch had a stream open at the first frame or
+// OF_AUDIO was given.
 // The summary line then names the WAV and its length in samples.
 struct ofRenderSessionSettings {
     int frames = 0;                 // frames the render has, for the progress line; 0: not known

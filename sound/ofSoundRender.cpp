@@ -30,6 +30,7 @@ struct Render {
     int carryStart = 0;          // frames of buffer already written
     int carryFrames = 0;         // frames of buffer made
     bool bWriteFailed = false;
+    bool bHadWriter = false;     // the WAV was opened
 };
 Render render;
 
@@ -44,13 +45,16 @@ void fixFormat() {
     }
     render.bFormatFixed = true;
     if (render.settings.output.empty()) return;
+    if (render.settings.bOutputNeedsStream && !ofSoundStreamFormat(format)) return;
     render.writer = std::make_unique<ofSoundFileWriter>();
     std::string reason;
     if (!render.writer->open(render.settings.output, render.channels, render.sampleRate, reason)) {
         ofLog(OF_ERROR, "OF_AUDIO: %s", reason.c_str());
         render.writer.reset();
         render.bWriteFailed = true;
+        return;
     }
+    render.bHadWriter = true;
 }
 
 // Sizes the buffers for the stream as it stands (outside the frames' hot path only when the
@@ -172,6 +176,8 @@ bool ofSoundRenderEnd(std::string& error) {
     if (!closed) error = "OF_AUDIO: " + (reason.empty() ? render.settings.output + " could not be written" : reason);
     return closed;
 }
+
+bool ofSoundRenderHasOutput() { return render.bHadWriter; }
 
 int64_t ofSoundRenderFramesWritten() { return render.written; }
 int ofSoundRenderSampleRate() { return render.sampleRate; }

@@ -21,6 +21,7 @@
 
 struct ofSoundRenderSettings {
     std::string output;  // WAV to write; empty: the samples are made and dropped
+    bool bOutputNeedsStream = false;  // write output only if a stream is open at the first frame
     std::string input;   // sound file for audioReceived; empty: silence
     ofSoundFrameRate fps;
 };
@@ -34,6 +35,9 @@ void ofSoundRenderFrame(int frame);
 
 // Completes the WAV; false with a line when it could not be written. Safe to call twice.
 bool ofSoundRenderEnd(std::string& error);
+
+// Whether the output WAV was written (open since the first frame).
+bool ofSoundRenderHasOutput();
 
 // Sample frames written so far, and the WAV's rate and channels (0 before the first frame).
 int64_t ofSoundRenderFramesWritten();

@@ -49,7 +49,7 @@ struct Stream {
     std::atomic<bool> bCallbackFailed{false};// the sketch threw: silence from now on
     std::atomic<uint64_t> nBuffers_{0};
     std::atomic<uint64_t> nUnderruns{0};
-    std::thread::id audioThread;        // whose calls are "from inside"
+    std::atomic<std::thread::id> audioThread{};  // whose calls are "from inside"
     std::vector<float> input;           // the input buffer handed to audioReceived
     std::vector<float> silence;         // input for a stream whose device gives none
     bool bExitListener = false;
@@ -121,9 +121,15 @@ int onDeviceBuffer(void* output, void* input, unsigned int frames, double, RtAud
                    void*) {
     stream.audioThread = std::this_thread::get_id();
     if (status & RTAUDIO_OUTPUT_UNDERFLOW) ++stream.nUnderruns;
+    const ofSoundFormat& f = stream.format;
+    // A device that asks for more than it granted at opening gets silence for the rest.
+    const int granted = std::min(static_cast<int>(frames), f.bufferSize);
+    if (output && static_cast<int>(frames) > granted) {
+        float* rest = static_cast<float*>(output) + static_cast<size_t>(granted) * f.outputChannels;
+        std::fill(rest, rest + static_cast<size_t>(static_cast<int>(frames) - granted) * f.outputChannels, 0.0f);
+    }
     const bool keepGoing = ofSoundProcessBuffer(static_cast<float*>(output),
-                                                static_cast<const float*>(input),
-                                                static_cast<int>(frames));
+                                                static_cast<const float*>(input), granted);
     return keepGoing ? 0 : 1;  // 1: RtAudio drains and stops the stream
 }
 

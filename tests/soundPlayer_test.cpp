@@ -173,7 +173,17 @@ TEST_F(SoundPlayer, BadFilesAreRefusedWithOneLineEach) {
     writeBytes(folder.file("empty.ogg"), "");
     writeBytes(folder.file("noise.mp3"), std::string(5000, '\x13'));
     writeBytes(folder.file("header-only.wav"), good.substr(0, 44));
-    const char* names[] = {"corrupt.wav", "noise.flac", "empty.ogg", "noise.mp3", "header-only.wav", "missing.wav"};
+    // The format chunk's channel count (offset 22) and sample rate (offset 24) made hostile.
+    auto withField = [&good](size_t offset, std::string value) {
+        std::string bytes = good;
+        bytes.replace(offset, value.size(), value);
+        return bytes;
+    };
+    writeBytes(folder.file("no-channels.wav"), withField(22, std::string("\0\0", 2)));
+    writeBytes(folder.file("rate-0.wav"), withField(24, std::string("\0\0\0\0", 4)));
+    writeBytes(folder.file("rate-1e9.wav"), withField(24, std::string("\x00\xca\x9a\x3b", 4)));
+    const char* names[] = {"corrupt.wav", "noise.flac",      "empty.ogg",  "noise.mp3",   "header-only.wav",
+                           "missing.wav", "no-channels.wav", "rate-0.wav", "rate-1e9.wav"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ofSoundPlayer player;
