@@ -280,6 +280,11 @@ void ofSoundLatestOutput(float* out, int count) {
 // ---- Public calls ---------------------------------------------------------------------------
 
 void ofSoundStreamSetup(int out, int in, ofBaseApp* app, int rate, int bufferSize, int nBuffers) {
+    if (onAudioThread()) {
+        ofLog(OF_WARNING, "ofSoundStreamSetup: called from the audio callback, which the stream "
+              "cannot replace while it runs: nothing is set up");
+        return;
+    }
     ofSoundStreamClose();
     if (!checkSetup(out, in, rate, bufferSize)) return;
     if (nBuffers < 1 || nBuffers > 64) {

@@ -27,9 +27,11 @@
 //
 // Misuse gets one warning line and a safe result: no channels at all, a sample rate outside
 // 1..384000 Hz or a buffer size outside 1..16384 frames set nothing up (any stream before stays
-// closed); 1..64 buffers (others are clamped); at most 64 channels each way. ofSoundStreamStop
-// called from inside the stream's own callback stops it after that buffer. The stream is closed
-// at the exit event, before the sketch is deleted.
+// closed); 1..64 buffers (others are clamped, with a line); at most 64 channels each way.
+// ofSoundStreamStop called from inside the stream's own callback stops it after that buffer;
+// ofSoundStreamClose there does the same with a line (the close itself comes at the next setup
+// or at exit), and ofSoundStreamSetup there is refused with a line. The stream is closed at the
+// exit event, before the sketch is deleted.
 #pragma once
 
 #include <cstdint>
