@@ -51,7 +51,7 @@ struct Stream {
     std::atomic<uint64_t> nUnderruns{0};
     std::atomic<std::thread::id> audioThread{};  // whose calls are "from inside"
     std::vector<float> input;           // the input buffer handed to audioReceived
-    std::vector<float> silence;         // input for a stream whose device gives none
+    char deviceName[160] = {};          // "[API] name" of the open device
     bool bExitListener = false;
 };
 Stream stream;
@@ -155,6 +155,9 @@ bool openDevice(RtAudio::Api api, unsigned int& bufferFrames, std::string& reaso
         device->openStream(f.outputChannels > 0 ? &out : nullptr, f.inputChannels > 0 ? &in : nullptr,
                            RTAUDIO_FLOAT32, static_cast<unsigned>(f.sampleRate), &bufferFrames,
                            onDeviceBuffer, nullptr, &options);
+        const unsigned shown = f.outputChannels > 0 ? out.deviceId : in.deviceId;
+        snprintf(stream.deviceName, sizeof stream.deviceName, "[%s] %s", RtAudio::getApiDisplayName(api).c_str(),
+                 device->getDeviceInfo(shown).name.c_str());
         stream.device = std::move(device);
         return true;
     } catch (const std::exception& error) {
@@ -296,6 +299,7 @@ void ofSoundStreamSetup(int out, int in, ofBaseApp* app, int rate, int bufferSiz
     stream.format = ofSoundFormat{out, in, rate, bufferSize};
     stream.nBuffers = nBuffers;
     stream.bNullDevice = false;
+    stream.deviceName[0] = '\0';
     stream.bCallbackFailed = false;
     stream.bStopAsked = false;
     stream.nBuffers_ = 0;
@@ -419,5 +423,6 @@ ofSoundStreamInfo ofSoundStreamGetInfo() {
     info.bufferSize = stream.format.bufferSize;
     info.buffers = stream.nBuffers_;
     info.underruns = stream.nUnderruns;
+    if (stream.bOpen) snprintf(info.device, sizeof info.device, "%s", stream.deviceName);
     return info;
 }

@@ -85,6 +85,7 @@ protected:
     }
     void TearDown() override {
         ofSoundStreamClose();
+        unsetenv("PULSE_SERVER");
         if (daemon > 0) {
             kill(daemon, SIGTERM);
             waitpid(daemon, nullptr, 0);
@@ -100,6 +101,7 @@ TEST_F(PulseNullSink, AudioRequestedRunsAtTheStreamsRateWithoutUnderruns) {
     ofSoundStreamInfo info = ofSoundStreamGetInfo();
     ASSERT_TRUE(info.open && info.running);
     ASSERT_FALSE(info.nullDevice) << "the stream did not reach the null sink";
+    EXPECT_EQ(std::string(info.device).rfind("[Pulse] ", 0), 0u) << info.device;
     ASSERT_TRUE(waitFor([&] { return sketch.buffers > 8; }));  // past the device's first fill
     const int first = sketch.buffers;
     const auto start = Clock::now();
@@ -115,6 +117,27 @@ TEST_F(PulseNullSink, AudioRequestedRunsAtTheStreamsRateWithoutUnderruns) {
     const int stopped = sketch.buffers;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(sketch.buffers, stopped);
+}
+
+TEST_F(PulseNullSink, TheDevicesAreListedAndOneIsChosenByItsId) {
+    testing::internal::CaptureStdout();
+    ofSoundStreamListDevices();
+    ofSoundStreamSetDeviceID(-5);  // not an id: one line, the default device
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("  0: "), std::string::npos) << log;
+    EXPECT_NE(log.find("[Pulse]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no audio devices"), std::string::npos) << log;
+    EXPECT_EQ(countWarnings(log), 1) << log;
+    for (const int id : {1, 99}) {  // the null sink as listed, and one past the list: the default
+        SCOPED_TRACE(id);
+        ofSoundStreamSetDeviceID(id);
+        Counting sketch;
+        ofSoundStreamSetup(1, 0, &sketch, 48000, 256, 4);
+        EXPECT_FALSE(ofSoundStreamGetInfo().nullDevice);
+        EXPECT_STREQ(ofSoundStreamGetInfo().device, "[Pulse] Null Output");
+        EXPECT_TRUE(waitFor([&] { return sketch.buffers > 5; }));
+        ofSoundStreamClose();
+    }
 }
 
 // ---- No device ------------------------------------------------------------------------------------

@@ -48,9 +48,13 @@ void ofSoundStreamStart();
 void ofSoundStreamStop();
 void ofSoundStreamClose();
 
-// Prints the audio devices there are, one line each: "  <id>: <name> (<out> out, <in> in)".
+// Prints the audio devices there are, one line each: "  <id>: <name> (<out> out, <in> in) [API]",
+// PulseAudio's first, then ALSA's (each numbered from 0).
 void ofSoundStreamListDevices();
-// The device of the next setup, by the id ofSoundStreamListDevices shows; -1: the default.
+// The device of the next setup, by the id ofSoundStreamListDevices shows; -1: the default. The
+// id counts in PulseAudio's list while its server answers (and in ALSA's when the stream falls
+// back to it); an id past the list, or a device without the channels asked for there, gives
+// the default device (or the next API's).
 void ofSoundStreamSetDeviceID(int deviceId);
 
 // What the stream is doing, for a sketch's status line or a test.
@@ -65,5 +69,6 @@ struct ofSoundStreamInfo {
     int bufferSize = 0;       // frames per buffer, as the device granted
     uint64_t buffers = 0;     // buffers processed since setup
     uint64_t underruns = 0;   // buffers the device reported it had to make up
+    char device[160] = {};    // "[API] name" of the device playing; empty on the null device
 };
 ofSoundStreamInfo ofSoundStreamGetInfo();
