@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <atomic>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -36,6 +38,13 @@ bool bHoldingExit = false;
 bool bExitHeld = false;
 int heldStatus = 0;
 bool bRunFailed = false;  // output of the run was lost: an ordinary end exits with 1
+
+// An exception from another thread, waiting for the main thread: written once (the flag taken
+// first), then published by bDeferredReady.
+std::atomic<bool> bDeferredTaken{false};
+std::atomic<bool> bDeferredReady{false};
+char deferredCallback[64];
+char deferredMessage[512];
 
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -172,4 +181,20 @@ void ofExitWithoutShutdown(int status) {
     ofExitCallback();
     fflush(nullptr);
     _exit(status);
+}
+
+// ---- Exceptions from other threads ------------------------------------------------------------
+
+void ofDeferUncaughtException(const char* callback, const char* message) {
+    if (bDeferredTaken.exchange(true)) return;
+    snprintf(deferredCallback, sizeof deferredCallback, "%s", callback ? callback : "?");
+    snprintf(deferredMessage, sizeof deferredMessage, "%s", message ? message : "");
+    bDeferredReady.store(true, std::memory_order_release);
+}
+
+bool ofUncaughtExceptionDeferred() { return bDeferredReady.load(std::memory_order_acquire); }
+
+void ofHandleDeferredException() {
+    if (!ofUncaughtExceptionDeferred() || ofExitSequenceBegun()) return;
+    ofExitOnUncaughtException(deferredCallback, deferredMessage);
 }

@@ -90,6 +90,17 @@ bool ofExitSequenceBegun();
 // ends the process with status 1.
 [[noreturn]] void ofExitOnUncaughtException(const char* callback, const char* message);
 
+// An exception caught on a thread of the runtime's own (the audio thread), where the exit sequence
+// cannot run: the first one is kept (callback and message copied into fixed storage, so nothing
+// is allocated) until the main thread's next idle pass, which ends the program through
+// ofExitOnUncaughtException. Later ones are dropped. Safe to call from any thread.
+void ofDeferUncaughtException(const char* callback, const char* message);
+// Whether an exception is waiting for the main thread.
+bool ofUncaughtExceptionDeferred();
+// On the main thread: when an exception was deferred, ofExitOnUncaughtException with it, which
+// does not return; otherwise nothing. The frame loop calls it at the start of every idle pass.
+void ofHandleDeferredException();
+
 // Runs call(). An exception escaping it ends the program through ofExitOnUncaughtException: the
 // window system calls the window's callbacks through this, so an exception never unwinds
 // through the window system's C frames. A harness that calls a callback itself gets the

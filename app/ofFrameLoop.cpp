@@ -142,6 +142,7 @@ void ofFrameLoop::windowInitialized() { loop.nFramesSinceWindowResized = 0; }
 
 bool ofFrameLoop::idle(Wait wait) {
     static ofEventArgs voidEventArgs;
+    ofHandleDeferredException();  // from the audio thread, which cannot end the program itself
     ofHandlePendingExitSignal();
     // Before the first frame there is no previous pass to measure from.
     if (loop.nFrameCount != 0 && loop.bFrameRateSet && wait) {

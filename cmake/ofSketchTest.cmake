@@ -2,7 +2,7 @@
 #
 #   of_add_sketch_test(NAME name TARGET sketch FRAMES 1 60 240
 #                      [SEED s] [FPS f] [SIZE WxH] [INPUT file]
-#                      [REFERENCES dir] [THRESHOLD t] [MAX_DIFF p])
+#                      [REFERENCES dir] [THRESHOLD t] [MAX_DIFF p] [AUDIO])
 #
 # adds the ctest test `name`. It runs the sketch's binary once with no display (OF_HEADLESS=1),
 # exact frame time at FPS frames per second (default 60), the random generator seeded with SEED
@@ -15,7 +15,8 @@
 # the channel difference a pixel may show and still count as the same, a whole number 0..255;
 # MAX_DIFF the share of pixels that may differ, a fraction 0..1 (0.05) or a percentage 0%..100%
 # (5%). A value outside these, such as MAX_DIFF 5 meant as 5%, stops the configuration naming it,
-# rather than failing every run of the test.
+# rather than failing every run of the test. AUDIO also records the render's sound (OF_AUDIO) and
+# compares it byte for byte with REFERENCES/<name>/audio.wav, updated like a frame.
 #
 # The references of a test are REFERENCES/<name>/, so two tests of one name sharing a REFERENCES
 # folder (tests in two folders, say, both using the default of their common parent) would
@@ -31,7 +32,7 @@ include_guard(GLOBAL)
 set(OF_SKETCH_TEST_DRIVER "${CMAKE_CURRENT_LIST_DIR}/ofSketchTest.sh")
 
 function(of_add_sketch_test)
-  cmake_parse_arguments(S "" "NAME;TARGET;SEED;FPS;SIZE;INPUT;REFERENCES;THRESHOLD;MAX_DIFF"
+  cmake_parse_arguments(S "AUDIO" "NAME;TARGET;SEED;FPS;SIZE;INPUT;REFERENCES;THRESHOLD;MAX_DIFF"
     "FRAMES" ${ARGN})
   if(S_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "of_add_sketch_test: unexpected arguments: ${S_UNPARSED_ARGUMENTS}")
@@ -98,6 +99,9 @@ function(of_add_sketch_test)
   if(S_INPUT)
     get_filename_component(input "${S_INPUT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     list(APPEND args --input "${input}")
+  endif()
+  if(S_AUDIO)
+    list(APPEND args --audio)
   endif()
   add_test(NAME "${S_NAME}" COMMAND bash "${OF_SKETCH_TEST_DRIVER}" ${args})
   set_tests_properties("${S_NAME}" PROPERTIES TIMEOUT 300 LABELS sketch-test)

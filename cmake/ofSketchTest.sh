@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Usage: ofSketchTest.sh --name NAME --sketch BINARY --compare OFCOMPARE --frames 1,60,240
 #          --references DIR --out DIR [--seed S] [--fps F] [--size WxH] [--input FILE]
-#          [--threshold T] [--max-diff P] [--test-dir BUILD] [--update]
+#          [--threshold T] [--max-diff P] [--audio] [--test-dir BUILD] [--update]
 # The sketch test that of_add_sketch_test registers (ofSketchTest.cmake): renders the frames of
 # BINARY headless into --out, then compares frame N with DIR/NAME/frame-NNNNN.png and every
 # DIR/NAME/frame-NNNNN.<tag>.png; any match passes. --update (or OF_UPDATE_REFERENCES=1 in the
-# environment) writes missing references and replaces failing ones, and lists them.
+# environment) writes missing references and replaces failing ones, and lists them. With --audio
+# the render also writes its sound (OF_AUDIO, a float WAV in step with the frames), which must
+# equal DIR/NAME/audio.wav byte for byte; it is reported, updated and approved like a frame.
 # Exit status: 0 every frame matches (or was updated), 1 a difference, a missing reference or a
 # reference that could not be written in update mode (with cp's or mv's reason), 2 a usage error,
 # ofcompare's included: a tolerance it refuses or a PNG it cannot read stops the test with
@@ -16,17 +18,18 @@ usage() {
   echo "ofSketchTest: $1" >&2
   echo "usage: ofSketchTest.sh --name NAME --sketch BINARY --compare OFCOMPARE --frames N,N,..." \
     "--references DIR --out DIR [--seed S] [--fps F] [--size WxH] [--input FILE]" \
-    "[--threshold T] [--max-diff P] [--test-dir BUILD] [--update]" >&2
+    "[--threshold T] [--max-diff P] [--audio] [--test-dir BUILD] [--update]" >&2
   exit 2
 }
 
 original=("$@")
 name='' sketch='' compare='' frames='' references='' out='' seed=1 fps='' size='' input=''
-threshold=0 max_diff=0 test_dir='' update=${OF_UPDATE_REFERENCES:-0}
+threshold=0 max_diff=0 test_dir='' audio=0 update=${OF_UPDATE_REFERENCES:-0}
 [[ $update == 0 || $update == 1 ]] || usage "OF_UPDATE_REFERENCES takes 0 or 1, not '$update'"
 while (($#)); do
   case $1 in
     --update) update=1; shift; continue ;;
+    --audio) audio=1; shift; continue ;;
     --name | --sketch | --compare | --frames | --references | --out | --seed | --fps | --size | \
       --input | --threshold | --max-diff | --test-dir)
       (($# >= 2)) || usage "$1 needs a value"
@@ -46,13 +49,14 @@ mapfile -t wanted < <(tr , '\n' <<<"$frames" | sort -n -u)
 last=${wanted[-1]}
 refs=$references/$name
 mkdir -p "$out"
-rm -f "$out"/frame-*.png
+rm -f "$out"/frame-*.png "$out"/audio.wav
 
 render=(env OF_HEADLESS=1 OF_FRAMES="$last" OF_OUT="$out" OF_SAVE_FRAMES="$(IFS=,; echo "${wanted[*]}")"
   OF_SEED="$seed")
 [[ -z $fps ]] || render+=(OF_FPS="$fps")
 [[ -z $size ]] || render+=(OF_SIZE="$size")
 [[ -z $input ]] || render+=(OF_INPUT="$input")
+((audio == 0)) || render+=(OF_AUDIO="$out/audio.wav")
 echo "sketch test $name: ${render[*]:1} $sketch"
 status=0
 "${render[@]}" "$sketch" </dev/null || status=$?
@@ -122,6 +126,30 @@ for frame in "${wanted[@]}"; do
     failed+=("$frame")
   fi
 done
+# The sound, when asked for: the same bytes as its reference (float samples are exact).
+if ((audio)); then
+  actual=$out/audio.wav reference=$refs/audio.wav
+  if [[ ! -f $actual ]]; then
+    echo "sketch test $name: the sketch did not write its audio ($actual)" >&2
+    failed+=(audio)
+  elif [[ ! -f $reference ]]; then
+    if ((update)); then
+      approve "$actual" "$reference"
+      written+=("$reference")
+    else
+      echo "sketch test $name: the audio has no reference: $reference is missing"
+      missing+=(audio)
+    fi
+  elif ! cmp -s -- "$actual" "$reference"; then
+    if ((update)); then
+      approve "$actual" "$reference"
+      replaced+=("$reference")
+    else
+      echo "sketch test $name: the audio $actual differs from $reference" >&2
+      failed+=(audio)
+    fi
+  fi
+fi
 
 if ((update)); then
   report_changes
@@ -143,4 +171,6 @@ if ((${#failed[@]} + ${#missing[@]})); then
   [[ ${#failed[@]} == 0 ]] || echo "sketch test $name: if the new pictures are right: OF_UPDATE_REFERENCES=1 ctest${test_dir:+ --test-dir '$test_dir'} -R '^$regex\$' -V"
   exit 1
 fi
-echo "sketch test $name: frames ${wanted[*]} match their references"
+matched="frames ${wanted[*]}"
+((audio == 0)) || matched+=" and the audio"
+echo "sketch test $name: $matched match their references"

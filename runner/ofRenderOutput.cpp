@@ -57,6 +57,7 @@ pid_t ffmpeg = -1;
 std::string videoTarget;           // where the video goes: settings.video, a link followed
 bool bVideoInPlace = false;        // videoTarget is a device or FIFO, which ffmpeg writes into
 std::string videoTemporary;        // what ffmpeg writes otherwise, renamed to videoTarget
+std::string audioTrack;            // a WAV muxed into the video at the end; empty: none
 // clang-format on
 
 std::string framePath(int frame) {
@@ -169,9 +170,14 @@ bool spawnFfmpeg(const std::string& output, pid_t& pid, int& input, std::string&
         error = std::string("cannot make a pipe for ffmpeg: ") + strerror(errno);
         return false;
     }
-    char size[32], rate[32];
+    char size[32], rate[64];
     snprintf(size, sizeof size, "%dx%d", settings.width, settings.height);
-    snprintf(rate, sizeof rate, "%.17g", settings.framesPerSecond);
+    if (settings.rateNum > 0 && settings.rateDen > 0) {
+        snprintf(rate, sizeof rate, "%llu/%llu", static_cast<unsigned long long>(settings.rateNum),
+                 static_cast<unsigned long long>(settings.rateDen));
+    } else {
+        snprintf(rate, sizeof rate, "%.17g", settings.framesPerSecond);
+    }
     // The output through the file protocol, and always with a folder in front: a name such as
     // "-y" or "-f.mp4" cannot be taken for an option, nor "rtmp:x" for a network address.
     const std::string url =
@@ -263,6 +269,59 @@ bool startFfmpeg(std::string& error) {
     return spawnFfmpeg(videoTemporary, ffmpeg, videoPipe, error);
 }
 
+// The finished pictures and the audio track into one file beside them: the pictures copied, the
+// sound encoded as AAC. ffmpeg's status, as waitpid gives it.
+int muxAudio(const std::string& pictures, const std::string& output) {
+    const std::string in = pictures.find('/') == std::string::npos ? "./" + pictures : pictures;
+    const std::string wav = audioTrack.find('/') == std::string::npos ? "./" + audioTrack : audioTrack;
+    const std::string out = output.find('/') == std::string::npos ? "./" + output : output;
+    const std::string inUrl = "file:" + in, wavUrl = "file:" + wav, outUrl = "file:" + out;
+    // clang-format off
+    const char* argv[] = {
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+        "-i", inUrl.c_str(), "-i", wavUrl.c_str(), "-map", "0:v:0", "-map", "1:a:0",
+        "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", outUrl.c_str(), nullptr};
+    // clang-format on
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, "ffmpeg", &actions, &attributes,
+                                    const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (failed) return 127 << 8;
+    return waitFor(pid);
+}
+
+// The pictures ffmpeg finished, with the audio track when there is one, under the video's name.
+bool putVideoInPlace(std::string& error) {
+    std::string finished = videoTemporary;
+    if (!audioTrack.empty()) {
+        std::filesystem::path withTrack(videoTarget);
+        withTrack.replace_filename(withTrack.stem().string() + "-audio" + withTrack.extension().string());
+        const std::string muxed = temporaryVideoName(withTrack.string());
+        const int status = muxAudio(videoTemporary, muxed);
+        ::unlink(videoTemporary.c_str());
+        if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            ::unlink(muxed.c_str());
+            error = "ffmpeg failed adding the audio track to " + settings.video + " (" +
+                    describeStatus(status) + "): nothing was written to " + settings.video;
+            return false;
+        }
+        finished = muxed;
+    }
+    if (::rename(finished.c_str(), videoTarget.c_str()) == 0) return true;
+    error = "cannot move the finished video to " + settings.video + ": " + strerror(errno) +
+            ": it is left as " + finished;
+    return false;
+}
+
 // Closes the pipe, waits for ffmpeg and, when it ended well, renames the finished video into
 // place; otherwise removes what it wrote, so that nothing stands at the video's name that would
 // not play in full.
@@ -278,12 +337,7 @@ bool stopFfmpeg(std::string& error) {
             error = "ffmpeg failed writing " + settings.video + " (" + describeStatus(status) + ")";
         return ended;
     }
-    if (ended) {
-        if (::rename(videoTemporary.c_str(), videoTarget.c_str()) == 0) return true;
-        error = "cannot move the finished video to " + settings.video + ": " + strerror(errno) +
-                ": it is left as " + videoTemporary;
-        return false;
-    }
+    if (ended) return putVideoInPlace(error);
     ::unlink(videoTemporary.c_str());
     error = "ffmpeg failed writing " + settings.video + " (" + describeStatus(status) +
             "): nothing was written to " + settings.video;
@@ -397,5 +451,7 @@ bool ofRenderOutputEnd(std::string& error) {
     }
     return true;
 }
+
+void ofRenderOutputSetAudio(const std::string& wav) { audioTrack = wav; }
 
 int ofRenderOutputFramesWritten() { return nWritten; }

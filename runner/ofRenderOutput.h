@@ -27,6 +27,7 @@
 // failures are reported by ofRenderOutputEnd.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct ofRenderOutputSettings {
     int width = 0;  // frame size in pixels
     int height = 0;
     double framesPerSecond = 60.0;  // the video's frame rate
+    uint64_t rateNum = 0;           // the same as a fraction, given to ffmpeg exactly (0: none)
+    uint64_t rateDen = 1;
     std::string folder;             // PNG output folder; empty: no PNGs
     std::vector<int> onlyFrames;    // with a folder: save only these frame numbers (empty: all)
     std::string video;              // video file; empty: no video
@@ -56,6 +59,13 @@ void ofRenderOutputFrame(int frame);
 // video, ffmpeg's failure is the one reported, as a pipe it stopped reading only follows from it.
 // Safe to call more than once, and without a begin.
 bool ofRenderOutputEnd(std::string& error);
+
+// The WAV to give the video as its audio track (AAC), muxed in at ofRenderOutputEnd once the
+// pictures are complete: a second ffmpeg copies the pictures and encodes the sound into the
+// temporary name, so the video's name still shows only a complete file. The WAV must be complete
+// before ofRenderOutputEnd. A video written into a device or FIFO gets no track (it is already
+// out); empty: none.
+void ofRenderOutputSetAudio(const std::string& wav);
 
 // Frames written so far (PNG files renamed into place, or frames sent to ffmpeg).
 int ofRenderOutputFramesWritten();

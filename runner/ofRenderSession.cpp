@@ -12,6 +12,8 @@
 #include "ofExitPath.h"
 #include "ofInputPlayer.h"
 #include "ofMath.h"
+#include "ofSoundRender.h"
+#include "ofSoundStream.h"
 #include "ofUtils.h"
 #include "ofVectorRecording.h"
 
@@ -33,6 +35,9 @@ bool bProgress = false;            // standard error is a terminal: keep a progr
 timespec renderStart{};            // wall clock at the start of the render (monotonic)
 timespec lastProgress{};
 int framesDone = 0;
+std::string videoAudio;            // the WAV the video's track is made from
+bool bAudioTemporary = false;      // videoAudio is the session's own, removed at the end
+bool bStreamHeard = false;         // the sketch had a stream open during the render
 // clang-format on
 
 double secondsSince(const timespec& start) {
@@ -112,6 +117,8 @@ void finishVector() {
 void onFrame(int frame) {
     if (bOutput) ofRenderOutputFrame(frame);
     if (bSvgFrames) svgFrameDone(frame);
+    bStreamHeard = bStreamHeard || ofSoundStreamGetInfo().open;
+    ofSoundRenderFrame(frame);
     framesDone = frame;
     showProgress(frame);
 }
@@ -136,8 +143,17 @@ bool finishRender() {
     const int pdfPages = bPdf ? ofVectorRecordingFrames() : 0;
     if (bVector) finishVector();
     if (framesDone == 0 && !bOutput && !bVector) return true;
-    std::string error;
-    const bool written = ofRenderOutputEnd(error);
+    std::string error, soundError;
+    const bool soundWritten = ofSoundRenderEnd(soundError);
+    const bool bTrack = !settings.output.video.empty() && soundWritten && ofSoundRenderHasOutput() &&
+                        (!settings.audio.empty() || bStreamHeard);
+    ofRenderOutputSetAudio(bTrack ? videoAudio : std::string());
+    bool written = ofRenderOutputEnd(error);
+    if (bAudioTemporary) ::unlink(videoAudio.c_str());
+    if (!soundWritten) {
+        if (written) error = soundError;
+        written = false;
+    }
     const double seconds = secondsSince(renderStart);
     std::string where;
     // A video that failed is not claimed: the error line below says what became of it.
@@ -149,6 +165,10 @@ bool finishRender() {
     if (bSvgFrames) where += ", " + std::to_string(svgsWritten) + " SVGs";
     if (bPdf && !bVectorFailed)
         where += ", PDF of " + std::to_string(pdfPages) + " pages in " + settings.pdf;
+    if (!settings.audio.empty() && soundWritten) {
+        where += ", " + std::to_string(ofSoundRenderFramesWritten()) + " samples of audio in " +
+                 settings.audio;
+    }
     // The size of the frames as drawn and written: the pbuffer's, which a scripted resize
     // leaves as it is while the sketch sees another.
     const ofPoint frameSize = window->getSurfaceSize();
@@ -185,6 +205,20 @@ bool ofBeginRenderSession(ofAppEGLWindow& headless, const ofRenderSessionSetting
     settings = asked;
     window = &headless;
     bOutput = !settings.output.folder.empty() || !settings.output.video.empty();
+    ofSoundRenderSettings sound;
+    sound.output = settings.audio;
+    sound.input = settings.audioInput;
+    sound.fps = settings.fps;
+    videoAudio = settings.audio;
+    bAudioTemporary = false;
+    if (!settings.output.video.empty() && sound.output.empty()) {
+        // The track needs the samples written somewhere: beside the video, then removed.
+        sound.output = settings.output.video + ".audio-" + std::to_string(getpid()) + ".wav";
+        sound.bOutputNeedsStream = true;  // a sketch without sound writes none
+        videoAudio = sound.output;
+        bAudioTemporary = true;
+    }
+    if (!ofSoundRenderBegin(sound, error)) return false;
     window->setFrameCallback(onFrame);
     window->setEndCallback(onEnd);
     bProgress = isatty(STDERR_FILENO) && settings.frames > 0;
@@ -196,6 +230,8 @@ bool ofBeginRenderSession(ofAppEGLWindow& headless, const ofRenderSessionSetting
         settings.output.width = ofTruncateToInt(window->getSurfaceSize().x);
         settings.output.height = ofTruncateToInt(window->getSurfaceSize().y);
         settings.output.framesPerSecond = window->getVirtualFrameRate();
+        settings.output.rateNum = settings.fps.num;
+        settings.output.rateDen = settings.fps.den;
         if (!ofRenderOutputBegin(settings.output, error)) {
             ofAbandonVectorRecording();
             return false;

@@ -29,13 +29,22 @@
 
 #include "ofAppEGLWindow.h"
 #include "ofRenderOutput.h"
+#include "ofSoundFrames.h"
 
+// Sound: the stream follows the frames (ofSoundRender.h) for the whole session; with OF_AUDIO its
+// output is written as a WAV, and a video gets it as its audio track (through a WAV beside the
+// video when OF_AUDIO is not given) whenever the sketch had a stream open at the first frame or
+// OF_AUDIO was given.
+// The summary line then names the WAV and its length in samples.
 struct ofRenderSessionSettings {
     int frames = 0;                 // frames the render has, for the progress line; 0: not known
     ofRenderOutputSettings output;  // where frames go; no folder and no video: only drawn.
                                     // The session fills in the size and the rate from the window.
     std::string svgPattern;         // OF_SVG: an SVG a frame, named by this pattern (checked)
     std::string pdf;                // OF_PDF: the frames as the pages of one PDF
+    std::string audio;              // the WAV to write; empty: none
+    std::string audioInput;         // the sound file played into audioReceived; empty: none
+    ofSoundFrameRate fps;           // the window's rate as an exact fraction
 };
 
 // Starts the session on an open headless window: takes its frame and end callbacks, starts the

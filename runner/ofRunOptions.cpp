@@ -13,6 +13,7 @@
 #include "ofMath.h"
 #include "ofParse.h"
 #include "ofRenderSession.h"
+#include "ofSoundFrames.h"
 
 // ---- State ----------------------------------------------------------------------------------
 
@@ -70,6 +71,63 @@ bool parseDecimal(const char* text, double low, double high, double& out) {
     // An exponent beyond a double's range is out of range either way (1e999, 1e-999).
     if (failure != std::errc() || stop != c || !(value >= low && value <= high)) return false;
     out = value;
+    return true;
+}
+
+// The decimal text parseDecimal accepted, as the exact fraction it writes (29.97 → 2997/100,
+// 2.4e1 → 24/1), in lowest terms; false when that needs more digits than 64 bits hold.
+bool exactFraction(const char* text, uint64_t& num, uint64_t& den) {
+    uint64_t digits = 0;
+    int scale = 0;  // the value is digits * 10^scale
+    int kept = 0;
+    bool bFraction = false;
+    const char* c = text;
+    for (; isDigit(*c) || *c == '.'; ++c) {
+        if (*c == '.') {
+            bFraction = true;
+            continue;
+        }
+        if (digits == 0 && *c == '0') {
+            if (bFraction) --scale;
+            continue;
+        }
+        if (++kept > 18) return false;
+        digits = digits * 10 + static_cast<uint64_t>(*c - '0');
+        if (bFraction) --scale;
+    }
+    if (*c == 'e' || *c == 'E') scale += std::atoi(c + 1);
+    if (digits == 0 || scale > 18 || scale < -18) return false;
+    uint64_t power = 1;
+    for (int i = 0; i < (scale < 0 ? -scale : scale); ++i) power *= 10;
+    num = digits, den = 1;
+    if (scale < 0) den = power;
+    else if (digits > UINT64_MAX / power) return false;
+    else num = digits * power;
+    ofSoundFrameRate reduced;
+    if (!ofSoundFrameRateReduce(num, den, reduced)) return false;
+    num = reduced.num, den = reduced.den;
+    return true;
+}
+
+// OF_FPS: a decimal, or N/D of two whole numbers; the rate and its exact fraction.
+bool parseFrameRate(const char* text, ofRunOptions& read) {
+    if (const char* slash = std::strchr(text, '/')) {
+        long long n = 0, d = 0;
+        const std::string numerator(text, slash);
+        if (!parseWhole(numerator.c_str(), 1, 1000000000, n) || !parseWhole(slash + 1, 1, 1000000000, d))
+            return false;
+        const double fps = static_cast<double>(n) / static_cast<double>(d);
+        if (!(fps >= OF_RUN_MIN_FPS && fps <= OF_RUN_MAX_FPS)) return false;
+        ofSoundFrameRate reduced;
+        ofSoundFrameRateReduce(static_cast<uint64_t>(n), static_cast<uint64_t>(d), reduced);
+        read.fps = fps, read.fpsNum = reduced.num, read.fpsDen = reduced.den;
+        return true;
+    }
+    if (!parseDecimal(text, OF_RUN_MIN_FPS, OF_RUN_MAX_FPS, read.fps)) return false;
+    if (!exactFraction(text, read.fpsNum, read.fpsDen)) {
+        const ofSoundFrameRate near = ofSoundFrameRateNear(read.fps);
+        read.fpsNum = near.num, read.fpsDen = near.den;
+    }
     return true;
 }
 
@@ -133,6 +191,8 @@ const char* renderOnlyOption(const ofRunOptions& o) {
     if (!o.svgPattern.empty()) return "OF_SVG";
     if (!o.pdf.empty()) return "OF_PDF";
     if (!o.input.empty()) return "OF_INPUT";
+    if (!o.audio.empty()) return "OF_AUDIO";
+    if (!o.audioInput.empty()) return "OF_AUDIO_INPUT";
     return nullptr;
 }
 
@@ -164,7 +224,7 @@ bool ofReadRunOptions(ofRunOptions& out, std::string& error) {
         read.frames = static_cast<int>(number);
     }
     if (const char* v = variable("OF_FPS")) {
-        if (!parseDecimal(v, OF_RUN_MIN_FPS, OF_RUN_MAX_FPS, read.fps)) {
+        if (!parseFrameRate(v, read)) {
             error = bad("OF_FPS", v,
                         "the frame rate must be a number of frames per second from 0.001 to "
                         "1000000, written in decimal");
@@ -242,6 +302,8 @@ bool ofReadRunOptions(ofRunOptions& out, std::string& error) {
         }
     }
     if (const char* v = variable("OF_RECORD_INPUT")) read.recordInput = v;
+    if (const char* v = variable("OF_AUDIO")) read.audio = v;
+    if (const char* v = variable("OF_AUDIO_INPUT")) read.audioInput = v;
     out = read;
     return true;
 }
@@ -288,7 +350,8 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
     }
     if (options.hasFps) headlessWindow->setVirtualFrameRate(options.fps);
     const bool bOutput = !options.outFolder.empty() || !options.video.empty() ||
-                         !options.svgPattern.empty() || !options.pdf.empty();
+                         !options.svgPattern.empty() || !options.pdf.empty() ||
+                         !options.audio.empty() || !options.audioInput.empty();
     if (options.frames <= 0 && !bOutput) return;  // not a render the options describe
     if (options.frames > 0) headlessWindow->setFrameLimit(options.frames);
     ofRenderSessionSettings session;
@@ -298,6 +361,10 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
     session.output.video = options.video;
     session.svgPattern = options.svgPattern;
     session.pdf = options.pdf;
+    session.audio = options.audio;
+    session.audioInput = options.audioInput;
+    if (options.hasFps) session.fps = ofSoundFrameRate{options.fpsNum, options.fpsDen};
+    else session.fps = ofSoundFrameRateNear(headlessWindow->getVirtualFrameRate());
     std::string error;
     if (!ofBeginRenderSession(*headlessWindow, session, error)) usageError("render: " + error);
 }

@@ -5,7 +5,7 @@
 //     OF_HEADLESS=1        use the headless window (ofAppEGLWindow) instead of the one main gave
 //     OF_FRAMES=N          render N frames (N >= 1), then end through the normal exit path
 //     OF_FPS=F             the virtual frame rate, frames per second (0.001 to 1000000;
-//                          default 60)
+//                          default 60), as a decimal (59.94) or a fraction (60000/1001)
 //     OF_SEED=S            seed the random generator with S (0 .. 4294967295) instead of the clock
 //     OF_SIZE=WxH          the window size, instead of the one main asked for
 //     OF_OUT=DIR           save every frame as DIR/frame-00001.png, frame-00002.png ...
@@ -17,6 +17,9 @@
 //     OF_PDF=FILE          record the frames into one PDF, a page a frame
 //     OF_INPUT=FILE        play the input script FILE into the render (ofInputScript.h)
 //     OF_RECORD_INPUT=FILE record the run's input into FILE as an input script
+//     OF_AUDIO=FILE        write the sound stream's output as a float WAV, in step with the
+//                          frames (ofSoundRender.h); a video gets it as its audio track anyway
+//     OF_AUDIO_INPUT=FILE  play the sound file FILE into the sketch's audioReceived
 //
 // OF_SEED, OF_SIZE and OF_RECORD_INPUT apply under any window; the others describe a render
 // and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and OF_VIDEO
@@ -26,7 +29,9 @@
 // Numbers are decimal and nothing else: no whitespace around them (not even "\r" or "\v"), no
 // sign, no hex. Whole numbers (OF_FRAMES, OF_SEED, OF_SIZE, OF_SAVE_FRAMES) are digits only;
 // OF_FPS is digits with an optional fraction and an optional exponent (30, 29.97, 2.4e1), never
-// inf or nan.
+// inf or nan, or two whole numbers N/D from 1 to 1000000000 (60000/1001, NTSC's 59.94...). Either
+// way the rate is kept exactly as written, as a fraction (fpsNum / fpsDen: 59.94 is 2997/50),
+// so that the samples of each frame are counted exactly.
 //
 // OF_FPS is bounded so that a frame's time is a number the clock can hold and tell apart: above
 // 1000000 frames per second a frame is shorter than the microsecond the clock counts in, and
@@ -38,6 +43,7 @@
 // progress and the summary line. This unit only reads the options and chooses.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +59,8 @@ struct ofRunOptions {
     bool headless = false;
     int frames = 0;       // 0: no limit
     double fps = 60.0;    // virtual frames per second
+    uint64_t fpsNum = 60;  // the same rate, exactly as written: fpsNum / fpsDen
+    uint64_t fpsDen = 1;
     bool hasFps = false;  // OF_FPS was given
     bool hasSeed = false;
     unsigned seed = 0;
@@ -66,6 +74,8 @@ struct ofRunOptions {
     std::string input;                      // OF_INPUT: the script's path
     std::vector<ofInputEvent> inputEvents;  // its events, read and checked with the options
     std::string recordInput;                // OF_RECORD_INPUT: where to record the input
+    std::string audio;                      // OF_AUDIO: the WAV to write
+    std::string audioInput;                 // OF_AUDIO_INPUT: the file played into the input
 };
 
 // Reads the OF_ variables above from the environment. Returns false with a line for the user

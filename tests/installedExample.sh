@@ -2,9 +2,9 @@
 # Usage: tests/installedExample.sh BUILD_DIR SOURCE_DIR
 # Installs the runtime from BUILD_DIR into a fresh prefix, builds the example sketches against it
 # (orbits through the CMake package and once more through pkg-config, grid through the CMake
-# package, pictures both ways, feedback and flowfield through the CMake package), runs the orbits,
-# feedback and flowfield
-# examples' own sketch tests (their frames rendered headless and compared with their references)
+# package, pictures both ways, feedback, flowfield and synth through the CMake package, synth
+# through pkg-config too), runs the orbits, feedback, flowfield and synth examples' own sketch
+# tests (their frames, and synth's sound, rendered headless and compared with their references)
 # through ctest, then runs each on a private virtual
 # display and checks that its snapshot is a real picture (and that the pictures example saved the
 # PNG it promises); then renders orbits headless and checks a saved frame the same way.
@@ -80,3 +80,12 @@ build_with_package flowfield flowfield
 env -u DISPLAY ctest --test-dir "$work/flowfield" --output-on-failure
 env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/flowfield.png" "$work/flowfield/flowfield"
 check_picture "$work/flowfield.png" 640x480 100
+
+# The sound example: the stream, a ring and a value across threads, the FFT from the installed
+# headers, through both packages; its own sketch test (pictures and sound) through ctest, then a
+# snapshot on a private display (with no audio device there, on the null device).
+build_with_package synth synth
+build_with_pkg_config synth
+env -u DISPLAY ctest --test-dir "$work/synth" --output-on-failure
+env -u DISPLAY "$source/scripts/snapshot" --seconds 2 --out "$work/synth.png" "$work/synth/synth"
+check_picture "$work/synth.png" 640x360 2  # silent: background, waveform, text

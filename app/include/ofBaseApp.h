@@ -3,7 +3,7 @@
 // Override the callbacks you need; each does nothing by default, so ofBaseApp itself is a
 // complete sketch that draws nothing. The window calls them on the main thread: setup once,
 // then update and draw every frame, the input callbacks as input arrives, exit when the
-// process ends. Key codes, mouse buttons and window modes: see ofConstants.h.
+// process ends; the two audio callbacks alone run on the audio thread. Key codes, mouse buttons and window modes: see ofConstants.h.
 #pragma once
 
 class ofBaseApp {
@@ -41,7 +41,9 @@ public:
     virtual void mouseReleased() {}
     virtual void mouseReleased(int x, int y, int button) { (void)x, (void)y, (void)button; }
 
-    // Never called by this runtime: there is no sound back-end.
+    // The sound stream's callbacks, once ofSoundStreamSetup has opened one (ofSoundStream.h),
+    // on the audio thread: interleaved buffers of bufferSize frames of nChannels. audioRequested
+    // gets a zeroed buffer to fill. Mind the threading rule in ofSoundStream.h.
     virtual void audioReceived(float* input, int bufferSize, int nChannels) {
         (void)input, (void)bufferSize, (void)nChannels;
     }

@@ -9,7 +9,8 @@
 //     ...
 //     ofEvents.draw -= Poco::delegate(&recorder, &Recorder::onDraw);   // before recorder dies
 //
-// Listeners run in the order they were added, on the main thread. The argument records are
+// Listeners run in the order they were added, on the main thread (the audio events alone on the
+// audio thread). The argument records are
 // reused by each notifying site: copy what you need to keep.
 //
 // The hub may be used from anywhere, static initialisers of other units included, whatever the
@@ -48,7 +49,10 @@ public:
     int height = 0;
 };
 
-// Never notified: there is no sound back-end.
+// Notified by the sound stream on the audio thread, right after the sketch's audioReceived and
+// audioRequested (ofSoundStream.h): the same buffer, valid only during the notification. A
+// listener there follows the stream's threading rule, and costs a copy of the listener list (an
+// allocation) per buffer, which the sketch's own callbacks do not.
 class ofAudioEventArgs {
 public:
     float* buffer = nullptr;

@@ -126,6 +126,18 @@ void checkWithoutWindow() {
     // ofAppBaseWindow.h: every operation has a harmless default.
     ofAppBaseWindow plain;
     check(plain.getFrameNum() == 0 && plain.getWindowSize() == ofPoint(), "ofAppBaseWindow");
+    // ofSoundShared.h, ofSoundSpectrum.h: values across threads, and a transform.
+    ofAudioValue<float> shared(2.0f);
+    shared.set(3.0f);
+    ofAudioRing ring(4);
+    const float pushed[3] = {1.0f, 2.0f, 3.0f};
+    float popped[3] = {};
+    check(shared.get() == 3.0f && ring.push(pushed, 3) == 3 && ring.pop(popped, 3) == 3 &&
+              popped[2] == 3.0f,
+          "ofAudioValue, ofAudioRing");
+    ofFft fft(8);
+    const float constant[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    check(fft.amplitudes(constant, 8)[0] == 2.0f && fft.amplitudes(constant, 8)[1] == 0.0f, "ofFft");
     // ofExit.h: Escape ends the sketch unless told otherwise.
     check(ofGetEscapeQuitsApp(), "ofGetEscapeQuitsApp");
 }
@@ -146,6 +158,11 @@ public:
                                          "void main() { gl_FragColor = colour; }\n") &&
                   tint.linkProgram(),
               "ofShader");
+        // ofSoundStream.h, ofSoundPlayer.h: a render drives the stream by its frames.
+        ofSoundStreamSetup(2, 0, this, 44100, 256, 4);
+        check(ofSoundStreamGetInfo().open, "ofSoundStreamSetup");
+        check(!player.isLoaded() && player.getDuration() == 0.0f, "ofSoundPlayer");
+        check(ofSoundGetSpectrum(8) != nullptr, "ofSoundGetSpectrum");
         // ofTrueTypeFont.h
         if (!fontPath.empty()) {
             check(font.loadFont(fontPath, 14), "ofTrueTypeFont::loadFont");
@@ -159,6 +176,10 @@ public:
     }
 
     void update() override { hue = ofLerp(hue, 255.0f, 0.5f); }
+
+    void audioRequested(float* output, int bufferSize, int nChannels) override {
+        for (int i = 0; i < bufferSize * nChannels; ++i) output[i] = 0.0f;
+    }
 
     void draw() override {
         ++framesDrawn;
@@ -253,6 +274,7 @@ private:
     ofFbo inverted;
     ofShader tint;
     ofTrueTypeFont font;
+    ofSoundPlayer player;
     float hue = 0.0f;
     int framesDrawn = 0;
     // ofEventListener.h: hears every draw for as long as the sketch lives.
