@@ -45,9 +45,14 @@ public:
     // projection on. The attached sketch stays attached. Window constructors call it.
     static void reset();
 
-    // Attaches app to the loop and the input (null: none), runs its setup and its first update,
-    // then notifies the setup and update events (also with no sketch).
+    // Attaches app to the loop and the input (null: none), runs its setup, the after-setup
+    // hook, its first update, then notifies the setup and update events (also with no sketch).
     static void start(ofBaseApp* app);
+
+    // What runs right after the sketch's setup, before its first update: the runner hands down
+    // the loading of a render's parameters here. Null: nothing.
+    using AfterSetup = void (*)();
+    static void setAfterSetup(AfterSetup hook);
 
     // The sketch that start attached; null before.
     static ofBaseApp* app();
@@ -130,4 +135,21 @@ public:
     // sketch callback the input leads to, so an exception ends the program cleanly instead of
     // unwinding through the window system's C frames.
     static void deliverGuarded(const ofInput& input);
+
+    // ---- Overlay ---------------------------------------------------------------------------
+
+    // Something drawn over every frame that may take input before the sketch (a panel). Set by
+    // a layer above with setOverlay; the loop calls it, never the other way round.
+    class Overlay {
+    public:
+        virtual ~Overlay() = default;
+        // Each input before the sketch sees it; true: taken, the sketch and the hub never
+        // hear of it. Resizes are not offered: they always reach the sketch.
+        virtual bool takeInput(const ofInput& input) = 0;
+        // After the draw event and the framebuffers draw left open, before the swap.
+        virtual void draw() = 0;
+    };
+    // One overlay at a time; null removes it. The overlay must outlive its setting.
+    static void setOverlay(Overlay* overlay);
+    static Overlay* overlay();
 };

@@ -13,8 +13,10 @@
 //     OF_VIDEO=FILE        pipe the frames into ffmpeg, writing an H.264 (yuv420p) video
 //     OF_INPUT=FILE        play the input script FILE into the render (ofInputScript.h)
 //     OF_RECORD_INPUT=FILE record the run's input into FILE as an input script
+//     OF_PARAMS=FILE       load FILE into the sketch's registered parameters right after setup
+//                          (ofRenderParameters.h)
 //
-// OF_SEED, OF_SIZE and OF_RECORD_INPUT apply under any window; the others describe a render
+// OF_SEED, OF_SIZE, OF_PARAMS and OF_RECORD_INPUT apply under any window; the others describe a render
 // and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and OF_VIDEO
 // exclude each other. A bad value ends the program before anything is drawn, with one line on
 // standard error saying what is wrong and status 2.
@@ -60,6 +62,7 @@ struct ofRunOptions {
     std::string input;                      // OF_INPUT: the script's path
     std::vector<ofInputEvent> inputEvents;  // its events, read and checked with the options
     std::string recordInput;                // OF_RECORD_INPUT: where to record the input
+    std::string params;                     // OF_PARAMS: the parameters file
 };
 
 // Reads the OF_ variables above from the environment. Returns false with a line for the user
@@ -80,5 +83,7 @@ ofAppBaseWindow* ofApplyRunOptions(ofAppBaseWindow* window, int& width, int& hei
 // callbacks unless frames are counted or saved). Nothing more for any other window.
 void ofStartRunOutput(ofAppBaseWindow* window);
 
-// The seed, in ofRunApp right after the clock seeding: with OF_SEED, reseeds with it.
+// The seed, in ofRunApp right after the clock seeding: with OF_SEED, reseeds with it. A render
+// with output and no OF_SEED draws its seed from the clock here and seeds with it, so that its
+// record (ofRenderParameters.h) can name it.
 void ofApplyRunSeed();
