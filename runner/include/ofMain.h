@@ -22,6 +22,7 @@
 #include "ofInputState.h"
 #include "ofMath.h"
 #include "ofNoise.h"
+#include "ofPanel.h"
 #include "ofParameter.h"
 #include "ofPixels.h"
 #include "ofRectangle.h"
