@@ -48,8 +48,12 @@ ofBaseApp* ofAppPtr = nullptr;  // the sketch; may be null
 int windowW = 0;
 int windowH = 0;
 bool bEscapeQuitsApp = true;  // Escape ends the program after its key callback and event
-ofFrameLoop::AfterSetup afterSetup = nullptr;  // handed down by the runner
-ofFrameLoop::Overlay* overlayPtr = nullptr;    // handed down by a panel
+ofFrameLoop::AfterSetup afterSetupHook = nullptr;  // handed down by the runner
+ofFrameLoop::Overlay overlay;                      // handed down by a panel; empty: none
+
+bool overlayTakes(const ofInput& input) {
+    return overlay.takesInput && overlay.takesInput(input);
+}
 
 // Longest wait of an idle pass before the loop looks at input and exit requests again.
 constexpr int64_t kWaitSliceMicros = int64_t{100} * 1000;
@@ -127,7 +131,7 @@ void ofFrameLoop::start(ofBaseApp* app) {
     static ofEventArgs voidEventArgs;
     ofAppPtr = app;
     if (ofAppPtr) ofAppPtr->setup();
-    if (afterSetup) afterSetup();
+    if (afterSetupHook) afterSetupHook();
     if (ofAppPtr) ofAppPtr->update();
     // Listeners hear of set-up after the sketch has set up and updated once.
     ofEvents.setup.notify(nullptr, voidEventArgs);
@@ -136,11 +140,9 @@ void ofFrameLoop::start(ofBaseApp* app) {
 
 ofBaseApp* ofFrameLoop::app() { return ofAppPtr; }
 
-void ofFrameLoop::setAfterSetup(AfterSetup hook) { afterSetup = hook; }
+void ofFrameLoop::setAfterSetup(AfterSetup hook) { afterSetupHook = hook; }
 
-void ofFrameLoop::setOverlay(Overlay* overlay) { overlayPtr = overlay; }
-
-ofFrameLoop::Overlay* ofFrameLoop::overlay() { return overlayPtr; }
+void ofFrameLoop::setOverlay(const Overlay& newOverlay) { overlay = newOverlay; }
 
 void ofFrameLoop::windowInitialized() { loop.nFramesSinceWindowResized = 0; }
 
@@ -194,7 +196,7 @@ void drawFrame(ofFrameLoop::Swap swap) {
     ofEvents.draw.notify(nullptr, voidEventArgs);
     // What draw left begun is ended before anything more is drawn on the window.
     ofEndFramebuffersLeftOpen();
-    if (overlayPtr) overlayPtr->draw();
+    if (overlay.drawOver) overlay.drawOver();
     drawing.reset();
 
     // Without automatic clearing, the frames just after a resize show only the background: what
@@ -368,18 +370,18 @@ void ofFrameLoop::deliver(const ofInput& input) {
             resize(input.x, input.y);
             return;
         case ofInputKind::keyPressed:
-            if (overlayPtr && overlayPtr->takeInput(input)) return;
+            if (overlayTakes(input)) return;
             pressKey(input.key);
             return;
         case ofInputKind::keyReleased:
-            if (overlayPtr && overlayPtr->takeInput(input)) return;
+            if (overlayTakes(input)) return;
             deliverKey(input.key, false);
             return;
         default:
             break;
     }
     if (loop.nFrameCount <= 0) return;  // no mouse input before the first frame
-    if (overlayPtr && overlayPtr->takeInput(input)) return;
+    if (overlayTakes(input)) return;
     switch (input.kind) {
         case ofInputKind::mouseMoved:
             moveMouse(input.x, input.y);

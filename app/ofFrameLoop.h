@@ -138,18 +138,15 @@ public:
 
     // ---- Overlay ---------------------------------------------------------------------------
 
-    // Something drawn over every frame that may take input before the sketch (a panel). Set by
-    // a layer above with setOverlay; the loop calls it, never the other way round.
-    class Overlay {
-    public:
-        virtual ~Overlay() = default;
+    // Something drawn over every frame that may take input before the sketch (a panel), handed
+    // down by a layer above as two functions, so the loop never names anything up there.
+    struct Overlay {
         // Each input before the sketch sees it; true: taken, the sketch and the hub never
         // hear of it. Resizes are not offered: they always reach the sketch.
-        virtual bool takeInput(const ofInput& input) = 0;
+        bool (*takesInput)(const ofInput& input) = nullptr;
         // After the draw event and the framebuffers draw left open, before the swap.
-        virtual void draw() = 0;
+        void (*drawOver)() = nullptr;
     };
-    // One overlay at a time; null removes it. The overlay must outlive its setting.
-    static void setOverlay(Overlay* overlay);
-    static Overlay* overlay();
+    // One overlay at a time; an overlay with no functions removes it.
+    static void setOverlay(const Overlay& overlay);
 };

@@ -28,7 +28,7 @@ struct MouseState {
 
 }  // namespace
 
-struct ofPanel::State : ofFrameLoop::Overlay {
+struct ofPanel::State {
     ofParameterGroup group;
     std::string file;
     float x = 10.0f, y = 10.0f;
@@ -43,10 +43,10 @@ struct ofPanel::State : ofFrameLoop::Overlay {
     std::map<std::string, ofRectangle> rects;  // widgets by path, in the latest frame
     bool saveClicked = false, loadClicked = false;
 
-    bool takeInput(const ofInput& input) override;
+    bool takeInput(const ofInput& input);
     bool save();
     bool load();
-    void draw() override;
+    void draw();
     void drawGroup(ofParameterGroup& g, const std::string& prefix);
     void drawMember(ofAbstractParameter& p, const std::string& path);
     void feedMouse();
@@ -55,6 +55,12 @@ struct ofPanel::State : ofFrameLoop::Overlay {
 namespace {
 ofPanel::State* active = nullptr;  // the one panel set up, if any
 bool contextMade = false;          // ImGui's context and its GL side exist
+
+// What the frame loop is handed: the set-up panel's input and drawing.
+bool panelTakesInput(const ofInput& input) { return active && active->takeInput(input); }
+void panelDraws() {
+    if (active) active->draw();
+}
 
 // ImGui's key slots: ordinary keys as they are, special keys above 256 (GLUT's codes).
 int keySlot(int key) {
@@ -284,7 +290,7 @@ ofPanel::ofPanel() : state_(std::make_unique<State>()) {}
 
 ofPanel::~ofPanel() {
     if (active != state_.get()) return;
-    ofFrameLoop::setOverlay(nullptr);
+    ofFrameLoop::setOverlay(ofFrameLoop::Overlay());
     active = nullptr;
 }
 
@@ -299,7 +305,10 @@ void ofPanel::setup(const ofParameterGroup& group, const std::string& file, floa
     state_->x = x;
     state_->y = y;
     active = state_.get();
-    ofFrameLoop::setOverlay(active);
+    ofFrameLoop::Overlay overlay;
+    overlay.takesInput = panelTakesInput;
+    overlay.drawOver = panelDraws;
+    ofFrameLoop::setOverlay(overlay);
 }
 
 bool ofPanel::isSetup() const { return active == state_.get(); }

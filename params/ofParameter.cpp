@@ -107,6 +107,8 @@ ofAbstractParameter* ofParameterGroup::get(const std::string& name) {
 }
 
 ofParameterGroup* ofParameterGroup::getGroup(const std::string& name) {
-    ofAbstractParameter* p = get(name);
-    return p && p->type() == ofParameterType::Group ? static_cast<ofParameterGroup*>(p) : nullptr;
+    ofAbstractParameter* member = get(name);
+    return member && member->type() == ofParameterType::Group
+               ? static_cast<ofParameterGroup*>(member)
+               : nullptr;
 }

@@ -253,7 +253,7 @@ bool rendersOutput(const ofAppBaseWindow* window) {
 const ofAppBaseWindow* runWindow = nullptr;
 
 // Right after the sketch's setup: OF_PARAMS, then the render's record beside its output.
-void afterSetup() {
+void loadParametersAndRecord() {
     std::string error;
     if (!options.params.empty() && !ofLoadRenderParameters(options.params, error)) {
         fprintf(stderr, "OF_PARAMS: %s\n", error.c_str());
@@ -277,7 +277,7 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
     auto* headlessWindow = dynamic_cast<ofAppEGLWindow*>(window);
     if (!bOptionsRead) return;
     runWindow = window;
-    ofFrameLoop::setAfterSetup(afterSetup);
+    ofFrameLoop::setAfterSetup(loadParametersAndRecord);
     if (!options.recordInput.empty()) {
         std::string error;
         if (!ofStartInputRecording(options.recordInput, error))

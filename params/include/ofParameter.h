@@ -188,10 +188,10 @@ inline bool ofParameter<ofPoint>::equal(const ofPoint& a, const ofPoint& b) {
 // A point parameter of two components (x, y), as JSON [x, y] and two sliders in the panel.
 inline ofParameter<ofPoint> ofParameterVec2(const std::string& name, const ofPoint& value,
                                             const ofPoint& min, const ofPoint& max) {
-    ofParameter<ofPoint> p(name, ofPoint(value.x, value.y, 0), ofPoint(min.x, min.y, 0),
-                           ofPoint(max.x, max.y, 0));
-    p.setDimensions(2);
-    return p;
+    ofParameter<ofPoint> point(name, ofPoint(value.x, value.y, 0), ofPoint(min.x, min.y, 0),
+                               ofPoint(max.x, max.y, 0));
+    point.setDimensions(2);
+    return point;
 }
 
 // A nested, ordered list of parameters and groups. Like a parameter it is a handle: a copy
@@ -218,9 +218,9 @@ public:
     // The typed member, null when the name is missing or of another type.
     template <typename T>
     ofParameter<T>* getAs(const std::string& name) {
-        ofAbstractParameter* p = get(name);
-        return p && p->type() == ofParameterDetail::Traits<T>::type
-                   ? static_cast<ofParameter<T>*>(p)
+        ofAbstractParameter* member = get(name);
+        return member && member->type() == ofParameterDetail::Traits<T>::type
+                   ? static_cast<ofParameter<T>*>(member)
                    : nullptr;
     }
     ofParameterGroup* getGroup(const std::string& name);
