@@ -1,6 +1,8 @@
-// orbits: circles circling the pointer, with the frame rate in the corner. Escape quits.
-// Its parameters (speed, count, spacing, tint) are registered for renders, so a series of
-// variations can set them (ofseries --params); their defaults draw the pictures in references/.
+// orbits: circles circling the pointer, with the frame rate in the corner. Escape quits; F1 shows
+// and hides a panel of its parameters (speed, count, spacing, tint), whose "save" and "load"
+// buttons keep them in orbits.json. The parameters are registered for renders too, so a series
+// of variations can set them (ofseries --params); their defaults draw the pictures in
+// references/, where the panel is hidden.
 #include <cmath>
 
 #include "ofMain.h"
@@ -15,6 +17,8 @@ public:
         parameters.add(spacing);
         parameters.add(tint);
         ofSetRenderParameters(parameters);
+        panel.setup(parameters, "orbits.json");
+        panel.setVisible(false);
     }
     void update() override { angle += speed; }
     void draw() override {
@@ -38,6 +42,7 @@ private:
     ofParameter<float> spacing{"spacing", 15.0f, 0.0f, 40.0f};
     ofParameter<ofColor> tint{"tint", ofColor(80, 160, 255)};
     ofParameterGroup parameters{"orbits"};
+    ofPanel panel;
 };
 
 int main() {
