@@ -51,9 +51,7 @@ bool bEscapeQuitsApp = true;  // Escape ends the program after its key callback 
 ofFrameLoop::AfterSetup afterSetupHook = nullptr;  // handed down by the runner
 ofFrameLoop::Overlay overlay;                      // handed down by a panel; empty: none
 
-bool overlayTakes(const ofInput& input) {
-    return overlay.takesInput && overlay.takesInput(input);
-}
+bool overlayTakes(const ofInput& input) { return overlay.takesInput && overlay.takesInput(input); }
 
 // Longest wait of an idle pass before the loop looks at input and exit requests again.
 constexpr int64_t kWaitSliceMicros = int64_t{100} * 1000;

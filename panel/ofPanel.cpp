@@ -34,12 +34,12 @@ struct ofPanel::State {
     float x = 10.0f, y = 10.0f;
     int toggleKey = OF_KEY_F1;
     bool visible = true;
-    bool pressTaken = false;          // a press over the panel: its drags and release are ours
-    bool anyActive = false;           // a widget was active in the latest frame
-    bool typing = false;              // a text field had the keyboard in the latest frame
-    std::deque<MouseState> pending;   // mouse states not yet handed to ImGui, oldest first
-    MouseState mouse;                 // the latest state, what new input changes
-    ofRectangle window;               // the panel's window in the latest frame
+    bool pressTaken = false;         // a press over the panel: its drags and release are ours
+    bool anyActive = false;          // a widget was active in the latest frame
+    bool typing = false;             // a text field had the keyboard in the latest frame
+    std::deque<MouseState> pending;  // mouse states not yet handed to ImGui, oldest first
+    MouseState mouse;                // the latest state, what new input changes
+    ofRectangle window;              // the panel's window in the latest frame
     std::map<std::string, ofRectangle> rects;  // widgets by path, in the latest frame
     bool saveClicked = false, loadClicked = false;
 
@@ -109,7 +109,8 @@ bool inside(const ofRectangle& r, float x, float y) {
 
 bool ofPanel::State::takeInput(const ofInput& input) {
     ImGuiIO& io = ImGui::GetIO();
-    const bool key = input.kind == ofInputKind::keyPressed || input.kind == ofInputKind::keyReleased;
+    const bool key =
+        input.kind == ofInputKind::keyPressed || input.kind == ofInputKind::keyReleased;
     if (key) {
         if (input.key == toggleKey) {
             if (input.kind == ofInputKind::keyPressed) visible = !visible;
@@ -258,9 +259,9 @@ void ofPanel::State::draw() {
     ImGui_ImplOpenGL2_NewFrame();
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_Always);
-    ImGui::Begin(group.getName().c_str(), nullptr,
-                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoCollapse);
+    ImGui::Begin(
+        group.getName().c_str(), nullptr,
+        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
     drawGroup(group, "");
     saveClicked = ImGui::Button("save");
     rects["save"] = itemRect();

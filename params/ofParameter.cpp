@@ -18,8 +18,12 @@ bool finite(float v) { return std::isfinite(v); }
 
 namespace ofParameterDetail {
 
-float clampValue(float value, const float& lo, const float& hi) { return clampFloat(value, lo, hi); }
-int clampValue(int value, const int& lo, const int& hi) { return std::min(std::max(value, lo), hi); }
+float clampValue(float value, const float& lo, const float& hi) {
+    return clampFloat(value, lo, hi);
+}
+int clampValue(int value, const int& lo, const int& hi) {
+    return std::min(std::max(value, lo), hi);
+}
 bool clampValue(bool value, const bool&, const bool&) { return value; }
 ofColor clampValue(const ofColor& v, const ofColor& lo, const ofColor& hi) {
     return ofColor(clampFloat(v.r, lo.r, hi.r), clampFloat(v.g, lo.g, hi.g),

@@ -94,10 +94,18 @@ private:
             return;
         }
         switch (c) {
-            case ' ': case '\n': case '\r': case '\t': case ',': case ':': case ']': case '}':
+            case ' ':
+            case '\n':
+            case '\r':
+            case '\t':
+            case ',':
+            case ':':
+            case ']':
+            case '}':
                 k.boundary = true;
                 return;
-            case '[': case '{':
+            case '[':
+            case '{':
                 k.valueStart = p_;
                 k.boundary = true;
                 return;
@@ -164,6 +172,7 @@ public:
         if (at != std::string::npos && colon != std::string::npos) what.erase(at, colon - at);
         return what;
     }
+
 private:
     struct Frame {
         bool object;
@@ -238,7 +247,7 @@ bool toInt(const Json& v, int& out, std::string& error) {
         error = "a whole number expected, found a fraction";
         return false;
     }
-    const bool beyond = v.is_number_float()          ? !(d >= -2147483648.0 && d <= 2147483647.0)
+    const bool beyond = v.is_number_float()      ? !(d >= -2147483648.0 && d <= 2147483647.0)
                         : v.is_number_unsigned() ? v.get<Json::number_unsigned_t>() > 2147483647u
                                                  : (v.get<long long>() > 2147483647LL ||
                                                     v.get<long long>() < -2147483648LL);
@@ -252,8 +261,8 @@ bool toInt(const Json& v, int& out, std::string& error) {
 
 bool toFloats(const Json& v, size_t lo, size_t hi, float* out, std::string& error) {
     if (!v.is_array() || v.size() < lo || v.size() > hi) {
-        error = "an array of " + std::to_string(lo) + (lo == hi ? "" : " or " + std::to_string(hi)) +
-                " numbers expected";
+        error = "an array of " + std::to_string(lo) +
+                (lo == hi ? "" : " or " + std::to_string(hi)) + " numbers expected";
         return false;
     }
     for (size_t i = 0; i < v.size(); ++i)
@@ -316,8 +325,8 @@ bool convert(Load& load, const std::string& path, ofAbstractParameter& member, c
             return true;
         }
         case ofParameterType::Bool:
-            if (!v.is_boolean()) return load.fail(path, "true or false expected, found " +
-                                                            std::string(typeName(v)));
+            if (!v.is_boolean())
+                return load.fail(path, "true or false expected, found " + std::string(typeName(v)));
             plan(load, path, static_cast<ofParameter<bool>&>(member), v.get<bool>());
             return true;
         case ofParameterType::Color: {

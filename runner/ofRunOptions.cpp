@@ -262,8 +262,8 @@ void loadParametersAndRecord() {
         return;
     }
     if (!rendersOutput(runWindow)) return;
-    const std::string record = options.outFolder.empty() ? options.video + ".json"
-                                                         : options.outFolder + "/render.json";
+    const std::string record =
+        options.outFolder.empty() ? options.video + ".json" : options.outFolder + "/render.json";
     if (!ofWriteRenderRecord(record, renderSeed, error)) {
         fprintf(stderr, "render: cannot write %s: %s\n", record.c_str(), error.c_str());
         fflush(stderr);

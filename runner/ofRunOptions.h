@@ -16,10 +16,10 @@
 //     OF_PARAMS=FILE       load FILE into the sketch's registered parameters right after setup
 //                          (ofRenderParameters.h)
 //
-// OF_SEED, OF_SIZE, OF_PARAMS and OF_RECORD_INPUT apply under any window; the others describe a render
-// and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and OF_VIDEO
-// exclude each other. A bad value ends the program before anything is drawn, with one line on
-// standard error saying what is wrong and status 2.
+// OF_SEED, OF_SIZE, OF_PARAMS and OF_RECORD_INPUT apply under any window; the others describe a
+// render and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and
+// OF_VIDEO exclude each other. A bad value ends the program before anything is drawn, with one line
+// on standard error saying what is wrong and status 2.
 //
 // Numbers are decimal and nothing else: no whitespace around them (not even "\r" or "\v"), no
 // sign, no hex. Whole numbers (OF_FRAMES, OF_SEED, OF_SIZE, OF_SAVE_FRAMES) are digits only;

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "ofEventListener.h"
 #include "TempFolder.h"
+#include "ofEventListener.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ struct Everything {
     ofParameter<int> count{"count", 7, 0, 100};
     ofParameter<bool> trails{"trails", true};
     ofParameter<ofColor> tint{"tint", ofColor(12.5f, 200, 3, 128)};
-    ofParameter<ofPoint> offset = ofParameterVec2("offset", ofPoint(0.3f, -2.25f), ofPoint(-5, -5),
-                                                  ofPoint(5, 5));
+    ofParameter<ofPoint> offset =
+        ofParameterVec2("offset", ofPoint(0.3f, -2.25f), ofPoint(-5, -5), ofPoint(5, 5));
     ofParameter<ofPoint> spin{"spin", ofPoint(1.0f / 3.0f, 2, -7), ofPoint(-9, -9, -9),
                               ofPoint(9, 9, 9)};
     ofParameter<std::string> title{"title", "orbits \"quoted\" \xc3\xa9"};
@@ -143,9 +143,11 @@ TEST(ofParameterJson, MalformedAndHostileTextGivesItsPlaceAndChangesNothing) {
         {"string for a float", "{\"count\": 3,\n\"speed\": \"fast\"}", "line 2, column 10",
          "number expected"},
         {"fraction for an int", "{\"speed\": 3,\n\"count\": 2.5}", "line 2, column 10", "fraction"},
-        {"number for a bool", "{\"speed\": 3,\n\"trails\": 1}", "line 2, column 11", "true or false"},
+        {"number for a bool", "{\"speed\": 3,\n\"trails\": 1}", "line 2, column 11",
+         "true or false"},
         {"huge float", "{\"count\": 3,\n\"speed\": 1e39}", "line 2, column 10", "beyond"},
-        {"overflowing double", "{\"count\": 3,\n\"speed\": 1e400}", "line 2, column 14", "overflow"},
+        {"overflowing double", "{\"count\": 3,\n\"speed\": 1e400}", "line 2, column 14",
+         "overflow"},
         {"huge int", "{\"speed\": 3,\n\"count\": 99999999999999999999}", "line 2, column 10",
          "beyond"},
         {"int past 32 bits", "{\"speed\": 3,\n\"count\": 4294967296}", "line 2, column 10",
@@ -155,7 +157,8 @@ TEST(ofParameterJson, MalformedAndHostileTextGivesItsPlaceAndChangesNothing) {
          "array of 2"},
         {"string in a colour", "{\"look\": {\n\"tint\": [1, \"2\", 3]}}", "line 2, column 9",
          "number expected"},
-        {"group not an object", "{\"speed\": 3,\n\"look\": 5}", "line 2, column 9", "object expected"},
+        {"group not an object", "{\"speed\": 3,\n\"look\": 5}", "line 2, column 9",
+         "object expected"},
         {"10 MB string", "{\"speed\": 3,\n\"title\": \"" + std::string(10 << 20, 'x') + "\"}",
          "line 2, column 10", "limit"},
         {"deep nesting", deep(100000), "line 2, column 32", "nesting"},

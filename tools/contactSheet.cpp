@@ -4,9 +4,10 @@
 //
 // LIST holds one cell a line, "PICTURE<TAB>LABEL": the picture drawn scaled to fit its cell
 // (160 to 256 pixels wide, keeping its proportions: pictures in that range are drawn pixel for
-// pixel), the label in bitmap text below it, wrapped at spaces to the cell's width, four lines. A picture that is missing or does not load leaves its cell
-// grey and labelled "(missing) LABEL". The sheet's size follows from the first picture that
-// loads. Exit status 0 when the sheet was written, 1 when it could not be, 2 for bad usage.
+// pixel), the label in bitmap text below it, wrapped at spaces to the cell's width, four lines. A
+// picture that is missing or does not load leaves its cell grey and labelled "(missing) LABEL". The
+// sheet's size follows from the first picture that loads. A sheet over 8192 pixels a side is
+// refused. Exit status 0 when the sheet was written, 1 when it could not be, 2 for bad usage.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +24,7 @@ constexpr int kLabelLines = 4;
 constexpr int kLineHeight = 14;
 constexpr int kCharWidth = 8;
 constexpr int kGap = 4;
+constexpr int kMaxSheetSide = 8192;  // pixels a side
 
 struct Cell {
     std::string picture;
@@ -106,7 +108,8 @@ public:
         if (!sheet.saved) sheet.saved = ofSaveScreen(sheet.path);
     }
     void exit() override {
-        if (!sheet.saved) fprintf(stderr, "ofcontactsheet: could not write %s\n", sheet.path.c_str());
+        if (!sheet.saved)
+            fprintf(stderr, "ofcontactsheet: could not write %s\n", sheet.path.c_str());
     }
 };
 
@@ -140,7 +143,8 @@ int main(int argc, char** argv) {
     // One frame off screen, whatever the environment says.
     setenv("OF_HEADLESS", "1", 1);
     setenv("OF_FRAMES", "1", 1);
-    for (const char* name : {"OF_OUT", "OF_VIDEO", "OF_INPUT", "OF_SIZE", "OF_PARAMS", "OF_SAVE_FRAMES"})
+    for (const char* name :
+         {"OF_OUT", "OF_VIDEO", "OF_INPUT", "OF_SIZE", "OF_PARAMS", "OF_SAVE_FRAMES"})
         unsetenv(name);
     // The cell's proportions from the first picture whose PNG header reads: the headless
     // window's size is fixed when it opens.
@@ -150,6 +154,12 @@ int main(int argc, char** argv) {
         sheet.cellW = std::max(kMinCellWidth, std::min(kMaxCellWidth, w));
         sheet.cellH = std::max(1, static_cast<int>(static_cast<long long>(h) * sheet.cellW / w));
         break;
+    }
+    // A sheet past what a pbuffer holds is refused rather than left to GL to fail.
+    if (sheet.columns * pitchW() > kMaxSheetSide || rows() * pitchH() > kMaxSheetSide) {
+        fprintf(stderr, "ofcontactsheet: %zu pictures in %d columns make a sheet over %d pixels\n",
+                sheet.cells.size(), sheet.columns, kMaxSheetSide);
+        return 1;
     }
     ofAppEGLWindow window;
     ofSetupOpenGL(&window, sheet.columns * pitchW(), rows() * pitchH(), OF_WINDOWED);

@@ -70,33 +70,40 @@ bool acceptable(const ofPoint& value, std::string& reason);
 bool acceptable(const std::string& value, std::string& reason);
 void warnRefused(const std::string& name, const std::string& reason);
 
-template <typename T> struct Traits;
-template <> struct Traits<float> {
+template <typename T>
+struct Traits;
+template <>
+struct Traits<float> {
     static constexpr ofParameterType type = ofParameterType::Float;
     static float lowest() { return -3.0e38f; }
     static float highest() { return 3.0e38f; }
 };
-template <> struct Traits<int> {
+template <>
+struct Traits<int> {
     static constexpr ofParameterType type = ofParameterType::Int;
     static int lowest() { return -2147483647 - 1; }
     static int highest() { return 2147483647; }
 };
-template <> struct Traits<bool> {
+template <>
+struct Traits<bool> {
     static constexpr ofParameterType type = ofParameterType::Bool;
     static bool lowest() { return false; }
     static bool highest() { return true; }
 };
-template <> struct Traits<ofColor> {
+template <>
+struct Traits<ofColor> {
     static constexpr ofParameterType type = ofParameterType::Color;
     static ofColor lowest() { return ofColor(0, 0, 0, 0); }
     static ofColor highest() { return ofColor(255, 255, 255, 255); }
 };
-template <> struct Traits<ofPoint> {
+template <>
+struct Traits<ofPoint> {
     static constexpr ofParameterType type = ofParameterType::Point;
     static ofPoint lowest() { return ofPoint(-1.0e6f, -1.0e6f, -1.0e6f); }
     static ofPoint highest() { return ofPoint(1.0e6f, 1.0e6f, 1.0e6f); }
 };
-template <> struct Traits<std::string> {
+template <>
+struct Traits<std::string> {
     static constexpr ofParameterType type = ofParameterType::String;
     static std::string lowest() { return {}; }
     static std::string highest() { return {}; }
@@ -116,7 +123,11 @@ public:
         state_->name = name;
         state_->min = min;
         state_->max = max;
-        state_->value = ofParameterDetail::clampValue(value, min, max);
+        // A value set() would refuse starts at the minimum instead, with the warning.
+        std::string reason;
+        const bool ok = ofParameterDetail::acceptable(value, reason);
+        if (!ok) ofParameterDetail::warnRefused(name, reason);
+        state_->value = ofParameterDetail::clampValue(ok ? value : min, min, max);
     }
 
     const std::string& getName() const override { return state_->name; }
