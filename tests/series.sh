@@ -71,28 +71,25 @@ for index in 1 7 20 32; do
     fail "cell $index of the sheet is not variation $index's frame 6"
 done
 
-# Interrupted: killed once two of eight renders are complete, with a half-written render of
-# its own in the partial folder; run again, only the rest are rendered.
+# Interrupted: killed while the third of eight renders hangs half-written (the sketch stops in
+# seed 3's second frame), two being complete; run again, only the rest are rendered.
 # In a session of its own, so that the kill takes its workers too, as a lost terminal would.
-setsid "$series" --seeds 1-8 --frames 300 --jobs 1 --out "$work/b" "$sketch" >/dev/null 2>&1 &
+setsid "$series" --seeds 1-8 --frames 300 --save 1,300 --jobs 1 --out "$work/b" "$sketch" --hang-seed 3 \
+  >/dev/null 2>&1 &
 runner=$!
-for _ in $(seq 600); do
-  (($(find "$work/b" -maxdepth 1 -name '0*' | wc -l) >= 2)) && break
+for _ in $(seq 1200); do
+  [[ -f $(echo "$work"/b/.series/partial/0003.*/frame-00001.png) ]] && break
   sleep 0.05
 done
 kill -KILL -- "-$runner"
 wait "$runner" 2>/dev/null || true
-sleep 0.2
-# A render killed half-way leaves its folder; this one stands for it whenever the kill fell
-# between two renders.
-mkdir -p "$work/b/.series/partial/0008.half"
-head -c 100 "$work/b/0001/frame-00300.png" >"$work/b/.series/partial/0008.half/frame-00300.png"
 done_before=$(find "$work/b" -maxdepth 1 -name '0*' | sort)
 count_before=$(wc -l <<<"$done_before")
-((count_before >= 2 && count_before < 8)) || fail "interruption: $count_before complete"
-ls "$work/b/.series/partial" | grep -q . || fail "no half-written render was left to redo"
+((count_before == 2)) || fail "interruption: $count_before complete, not 2"
+[[ -f $(echo "$work"/b/.series/partial/0003.*/frame-00001.png) ]] ||
+  fail "the half-written render is not there to redo"
 inodes_before=$(stat -c %i $done_before "$work/b"/0001/frame-00300.png)
-"$series" --seeds 1-8 --frames 300 --jobs 3 --out "$work/b" "$sketch" >"$work/b.out" 2>&1 ||
+"$series" --seeds 1-8 --frames 300 --save 1,300 --jobs 3 --out "$work/b" "$sketch" >"$work/b.out" 2>&1 ||
   fail "resumed series: $(cat "$work/b.out")"
 grep -q ": 8 variations of .* $((8 - count_before)) rendered, $count_before already done, 0 failed" \
   "$work/b.out" || fail "resumed summary: $(cat "$work/b.out")"
