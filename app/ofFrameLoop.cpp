@@ -49,6 +49,10 @@ ofBaseApp* ofAppPtr = nullptr;  // the sketch; may be null
 int windowW = 0;
 int windowH = 0;
 bool bEscapeQuitsApp = true;  // Escape ends the program after its key callback and event
+ofFrameLoop::AfterSetup afterSetupHook = nullptr;  // handed down by the runner
+ofFrameLoop::Overlay overlay;                      // handed down by a panel; empty: none
+
+bool overlayTakes(const ofInput& input) { return overlay.takesInput && overlay.takesInput(input); }
 
 // Longest wait of an idle pass before the loop looks at input and exit requests again.
 constexpr int64_t kWaitSliceMicros = int64_t{100} * 1000;
@@ -125,16 +129,19 @@ void ofFrameLoop::reset() {
 void ofFrameLoop::start(ofBaseApp* app) {
     static ofEventArgs voidEventArgs;
     ofAppPtr = app;
-    if (ofAppPtr) {
-        ofAppPtr->setup();
-        ofAppPtr->update();
-    }
+    if (ofAppPtr) ofAppPtr->setup();
+    if (afterSetupHook) afterSetupHook();
+    if (ofAppPtr) ofAppPtr->update();
     // Listeners hear of set-up after the sketch has set up and updated once.
     ofEvents.setup.notify(nullptr, voidEventArgs);
     ofEvents.update.notify(nullptr, voidEventArgs);
 }
 
 ofBaseApp* ofFrameLoop::app() { return ofAppPtr; }
+
+void ofFrameLoop::setAfterSetup(AfterSetup hook) { afterSetupHook = hook; }
+
+void ofFrameLoop::setOverlay(const Overlay& newOverlay) { overlay = newOverlay; }
 
 void ofFrameLoop::windowInitialized() { loop.nFramesSinceWindowResized = 0; }
 
@@ -190,6 +197,7 @@ void drawFrame(ofFrameLoop::Swap swap) {
     // What draw left begun is ended before anything more is drawn on the window.
     ofEndFramebuffersLeftOpen();
     ofEndTextureBatchLeftOpen();
+    if (overlay.drawOver) overlay.drawOver();
     drawing.reset();
 
     // Without automatic clearing, the frames just after a resize show only the background: what
@@ -363,15 +371,18 @@ void ofFrameLoop::deliver(const ofInput& input) {
             resize(input.x, input.y);
             return;
         case ofInputKind::keyPressed:
+            if (overlayTakes(input)) return;
             pressKey(input.key);
             return;
         case ofInputKind::keyReleased:
+            if (overlayTakes(input)) return;
             deliverKey(input.key, false);
             return;
         default:
             break;
     }
     if (loop.nFrameCount <= 0) return;  // no mouse input before the first frame
+    if (overlayTakes(input)) return;
     switch (input.kind) {
         case ofInputKind::mouseMoved:
             moveMouse(input.x, input.y);

@@ -45,9 +45,14 @@ public:
     // projection on. The attached sketch stays attached. Window constructors call it.
     static void reset();
 
-    // Attaches app to the loop and the input (null: none), runs its setup and its first update,
-    // then notifies the setup and update events (also with no sketch).
+    // Attaches app to the loop and the input (null: none), runs its setup, the after-setup
+    // hook, its first update, then notifies the setup and update events (also with no sketch).
     static void start(ofBaseApp* app);
+
+    // What runs right after the sketch's setup, before its first update: the runner hands down
+    // the loading of a render's parameters here. Null: nothing.
+    using AfterSetup = void (*)();
+    static void setAfterSetup(AfterSetup hook);
 
     // The sketch that start attached; null before.
     static ofBaseApp* app();
@@ -130,4 +135,18 @@ public:
     // sketch callback the input leads to, so an exception ends the program cleanly instead of
     // unwinding through the window system's C frames.
     static void deliverGuarded(const ofInput& input);
+
+    // ---- Overlay ---------------------------------------------------------------------------
+
+    // Something drawn over every frame that may take input before the sketch (a panel), handed
+    // down by a layer above as two functions, so the loop never names anything up there.
+    struct Overlay {
+        // Each input before the sketch sees it; true: taken, the sketch and the hub never
+        // hear of it. Resizes are not offered: they always reach the sketch.
+        bool (*takesInput)(const ofInput& input) = nullptr;
+        // After the draw event and the framebuffers draw left open, before the swap.
+        void (*drawOver)() = nullptr;
+    };
+    // One overlay at a time; an overlay with no functions removes it.
+    static void setOverlay(const Overlay& overlay);
 };

@@ -1,5 +1,8 @@
 #include "ofRunOptions.h"
 
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -7,11 +10,13 @@
 #include <system_error>
 
 #include "ofAppEGLWindow.h"
+#include "ofExit.h"
 #include "ofFrameLoop.h"
 #include "ofInputPlayer.h"
 #include "ofInputRecorder.h"
 #include "ofMath.h"
 #include "ofParse.h"
+#include "ofRenderRecord.h"
 #include "ofRenderSession.h"
 #include "ofSoundFrames.h"
 
@@ -21,6 +26,7 @@ namespace {
 
 ofRunOptions options;  // as read by ofApplyRunOptions
 bool bOptionsRead = false;
+unsigned renderSeed = 0;  // the seed the run was seeded with, for a render's record
 
 constexpr int kMaxSide = 65535;
 
@@ -304,6 +310,7 @@ bool ofReadRunOptions(ofRunOptions& out, std::string& error) {
     if (const char* v = variable("OF_RECORD_INPUT")) read.recordInput = v;
     if (const char* v = variable("OF_AUDIO")) read.audio = v;
     if (const char* v = variable("OF_AUDIO_INPUT")) read.audioInput = v;
+    if (const char* v = variable("OF_PARAMS")) read.params = v;
     out = read;
     return true;
 }
@@ -335,9 +342,40 @@ namespace {
 void playScript(int frame) { ofPlayInput(frame, ofFrameLoop::deliverGuarded); }
 }  // namespace
 
+namespace {
+
+bool rendersOutput(const ofAppBaseWindow* window) {
+    return dynamic_cast<const ofAppEGLWindow*>(window) &&
+           (!options.outFolder.empty() || !options.video.empty());
+}
+const ofAppBaseWindow* runWindow = nullptr;
+
+// Right after the sketch's setup: OF_PARAMS, then the render's record beside its output.
+void loadParametersAndRecord() {
+    std::string error;
+    if (!options.params.empty() && !ofLoadRenderParameters(options.params, error)) {
+        fprintf(stderr, "OF_PARAMS: %s\n", error.c_str());
+        fflush(stderr);
+        ofExit(2);
+        return;
+    }
+    if (!rendersOutput(runWindow)) return;
+    const std::string record =
+        options.outFolder.empty() ? options.video + ".json" : options.outFolder + "/render.json";
+    if (!ofWriteRenderRecord(record, renderSeed, error)) {
+        fprintf(stderr, "render: cannot write %s: %s\n", record.c_str(), error.c_str());
+        fflush(stderr);
+        ofExit(2);
+    }
+}
+
+}  // namespace
+
 void ofStartRunOutput(ofAppBaseWindow* window) {
     auto* headlessWindow = dynamic_cast<ofAppEGLWindow*>(window);
     if (!bOptionsRead) return;
+    runWindow = window;
+    ofFrameLoop::setAfterSetup(loadParametersAndRecord);
     if (!options.recordInput.empty()) {
         std::string error;
         if (!ofStartInputRecording(options.recordInput, error))
@@ -370,5 +408,15 @@ void ofStartRunOutput(ofAppBaseWindow* window) {
 }
 
 void ofApplyRunSeed() {
-    if (options.hasSeed) ofSeedRandom(options.seed);
+    if (options.hasSeed) {
+        ofSeedRandom(options.seed);
+        renderSeed = options.seed;
+    } else if (rendersOutput(runWindow)) {
+        // As ofSeedRandom() draws it, but known, so the record can name it.
+        timeval now{};
+        gettimeofday(&now, nullptr);
+        renderSeed = static_cast<unsigned>(now.tv_sec) ^ static_cast<unsigned>(now.tv_usec) ^
+                     static_cast<unsigned>(getpid());
+        ofSeedRandom(renderSeed);
+    }
 }

@@ -20,11 +20,14 @@
 //     OF_AUDIO=FILE        write the sound stream's output as a float WAV, in step with the
 //                          frames (ofSoundRender.h); a video gets it as its audio track anyway
 //     OF_AUDIO_INPUT=FILE  play the sound file FILE into the sketch's audioReceived
+//     OF_PARAMS=FILE       load FILE into the sketch's registered parameters right after setup
+//                          (ofRenderParameters.h)
 //
-// OF_SEED, OF_SIZE and OF_RECORD_INPUT apply under any window; the others describe a render
-// and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and OF_VIDEO
-// exclude each other; OF_SVG and OF_PDF go with either (or alone), the same frames as vectors. A bad value ends the program before anything is drawn, with one line on
-// standard error saying what is wrong and status 2.
+// OF_SEED, OF_SIZE, OF_PARAMS and OF_RECORD_INPUT apply under any window; the others describe a
+// render and need OF_HEADLESS=1 (or a sketch that constructs ofAppEGLWindow itself). OF_OUT and
+// OF_VIDEO exclude each other; OF_SVG and OF_PDF go with either (or alone), the same frames as
+// vectors. A bad value ends the program before anything is drawn, with one line on standard
+// error saying what is wrong and status 2.
 //
 // Numbers are decimal and nothing else: no whitespace around them (not even "\r" or "\v"), no
 // sign, no hex. Whole numbers (OF_FRAMES, OF_SEED, OF_SIZE, OF_SAVE_FRAMES) are digits only;
@@ -76,6 +79,7 @@ struct ofRunOptions {
     std::string recordInput;                // OF_RECORD_INPUT: where to record the input
     std::string audio;                      // OF_AUDIO: the WAV to write
     std::string audioInput;                 // OF_AUDIO_INPUT: the file played into the input
+    std::string params;                     // OF_PARAMS: the parameters file
 };
 
 // Reads the OF_ variables above from the environment. Returns false with a line for the user
@@ -96,5 +100,7 @@ ofAppBaseWindow* ofApplyRunOptions(ofAppBaseWindow* window, int& width, int& hei
 // callbacks unless frames are counted or saved). Nothing more for any other window.
 void ofStartRunOutput(ofAppBaseWindow* window);
 
-// The seed, in ofRunApp right after the clock seeding: with OF_SEED, reseeds with it.
+// The seed, in ofRunApp right after the clock seeding: with OF_SEED, reseeds with it. A render
+// with output and no OF_SEED draws its seed from the clock here and seeds with it, so that its
+// record (ofRenderParameters.h) can name it.
 void ofApplyRunSeed();

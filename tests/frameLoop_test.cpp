@@ -191,6 +191,50 @@ TEST_P(BothWindows, StartIdleAndFrameCallTheSketchBeforeTheHub) {
     EXPECT_EQ(ofGetFrameNum(), 2);
 }
 
+// What the runner and a panel hand down: a hook right after setup, and an overlay that hears
+// input before the sketch (taking presses only) and draws after the draw event.
+void hookAfterSetup() { heard.push_back("after setup"); }
+bool overlayInput(const ofInput& input) {
+    heard.push_back("overlay input " + std::to_string(static_cast<int>(input.kind)));
+    return input.kind == ofInputKind::mousePressed;
+}
+void overlayDraw() { heard.push_back("overlay draw"); }
+
+TEST_P(BothWindows, TheHookRunsAfterSetupAndTheOverlayHearsInputFirstAndDrawsLast) {
+    ofFrameLoop::setAfterSetup(hookAfterSetup);
+    ofFrameLoop::Overlay overlay;
+    overlay.takesInput = overlayInput;
+    overlay.drawOver = overlayDraw;
+    ofFrameLoop::setOverlay(overlay);
+    start();
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 3),
+              (std::vector<std::string>{"setup", "after setup", "update"}));
+    display();
+    heard.clear();
+    ofInput press;
+    press.kind = ofInputKind::mousePressed;
+    ofFrameLoop::deliver(press);  // taken: the sketch and the hub never hear it
+    ofInput resize;
+    resize.kind = ofInputKind::windowResized;
+    resize.x = 64;
+    resize.y = 48;
+    ofFrameLoop::deliver(resize);  // never offered
+    ofInput key;
+    key.kind = ofInputKind::keyReleased;
+    key.key = 'a';
+    ofFrameLoop::deliver(key);  // offered, not taken
+    display();
+    EXPECT_EQ(heard, (std::vector<std::string>{"overlay input 1", "windowResized 64x48",
+                                               "hub windowResized 64x48", "overlay input 5",
+                                               "draw", "hub draw", "overlay draw"}));
+    ofFrameLoop::setOverlay(ofFrameLoop::Overlay());
+    ofFrameLoop::setAfterSetup(nullptr);
+    heard.clear();
+    display();
+    EXPECT_EQ(heard, (std::vector<std::string>{"draw", "hub draw"}));
+}
+
 // ---- Clearing -------------------------------------------------------------------------------
 
 uint32_t seenByDraw;

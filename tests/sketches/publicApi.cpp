@@ -53,6 +53,18 @@ ofPixels pixelsOf(const ofImage& image) {
 
 // The calls that need no window: utils, the event records, pixels and their comparison.
 void checkWithoutWindow() {
+    // ofParameter.h: a nested group through its JSON text and back.
+    ofParameter<float> speed("speed", 1.5f, 0.0f, 4.0f);
+    ofParameterGroup look("look"), all("all");
+    look.add(ofParameter<ofColor>("tint", ofColor(10, 20, 30)));
+    all.add(speed);
+    all.add(look);
+    const std::string text = ofParametersToJson(all);
+    std::string error;
+    speed = 3.0f;
+    check(ofParametersFromJson(all, text, error) && speed.get() == 1.5f, "ofParameter JSON");
+    check(!ofParametersFromJson(all, "{\"speed\": \"x\"}", error) && speed.get() == 1.5f,
+          "ofParameter refuses a wrong type");
     // ofConstants.h, ofTypes.h
     check(OF_KEY_LEFT == (OF_SPECIAL_KEY_BASE | 100), "OF_KEY_LEFT");
     ofPoint p(3.0f, 4.0f);
@@ -129,10 +141,10 @@ void checkWithoutWindow() {
     // ofSoundShared.h, ofSoundSpectrum.h: values across threads, and a transform.
     ofAudioValue<float> shared(2.0f);
     shared.set(3.0f);
-    ofAudioRing ring(4);
+    ofAudioRing samples(4);
     const float pushed[3] = {1.0f, 2.0f, 3.0f};
     float popped[3] = {};
-    check(shared.get() == 3.0f && ring.push(pushed, 3) == 3 && ring.pop(popped, 3) == 3 &&
+    check(shared.get() == 3.0f && samples.push(pushed, 3) == 3 && samples.pop(popped, 3) == 3 &&
               popped[2] == 3.0f,
           "ofAudioValue, ofAudioRing");
     ofFft fft(8);
@@ -146,6 +158,13 @@ class PublicApiSketch : public ofBaseApp {
 public:
     void setup() override {
         ofSetWindowTitle("publicApi");
+        // ofRenderParameters.h and ofPanel.h: the sketch's parameters for renders and a panel,
+        // hidden so the pictures stay the sketch's.
+        parameters.add(level);
+        ofSetRenderParameters(parameters);
+        panel.setup(parameters, "publicApi.json");
+        panel.setVisible(false);
+        check(panel.isSetup() && !panel.isVisible(), "ofPanel");
         // ofImage.h: a 4x4 picture made in memory.
         check(picture.allocate(4, 4, OF_IMAGE_COLOR_ALPHA), "ofImage::allocate");
         unsigned char* pixels = picture.getPixels();
@@ -275,6 +294,9 @@ private:
     ofShader tint;
     ofTrueTypeFont font;
     ofSoundPlayer player;
+    ofParameter<int> level{"level", 3, 0, 10};
+    ofParameterGroup parameters{"publicApi"};
+    ofPanel panel;
     float hue = 0.0f;
     int framesDrawn = 0;
     // ofEventListener.h: hears every draw for as long as the sketch lives.
