@@ -97,7 +97,23 @@ PartitionName=oftest Nodes=ofnode Default=YES MaxTime=INFINITE State=UP
 EOF
 slurmctld -D -i -f "$SLURM_CONF" >"$work/slurmctld.out.log" 2>&1 &
 pids+=($!)
-slurmd -D -N ofnode -f "$SLURM_CONF" >"$work/slurmd.out.log" 2>&1 &
+# slurmd will not start without a cgroup file system at /sys/fs/cgroup, even with no cgroup
+# plugin in use. A root without one (a chroot, where /sys is an empty folder) gets one in a
+# mount namespace of slurmd's own: a tmpfs, which slurmd takes for cgroup v1's. Nothing of the
+# machine's mounts is touched.
+start_slurmd() {
+  if mountpoint -q /sys/fs/cgroup 2>/dev/null; then
+    exec slurmd "$@"
+  fi
+  exec unshare --mount --propagation private bash -c '
+    [[ -d /sys/fs ]] || mount -t tmpfs sys /sys
+    mkdir -p /sys/fs/cgroup && mount -t tmpfs cgroup /sys/fs/cgroup &&
+      mkdir /sys/fs/cgroup/systemd &&
+      mount -t cgroup -o none,name=systemd cgroup /sys/fs/cgroup/systemd && exec slurmd "$@"' \
+    slurmd "$@"
+}
+mkdir -p "$work/spool/ofnode"
+start_slurmd -D -N ofnode -f "$SLURM_CONF" >"$work/slurmd.out.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 200); do
   state=$(scontrol show node ofnode 2>/dev/null | sed -n 's/.*State=\([A-Z+]*\).*/\1/p' | head -1)
