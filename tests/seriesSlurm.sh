@@ -98,19 +98,29 @@ EOF
 slurmctld -D -i -f "$SLURM_CONF" >"$work/slurmctld.out.log" 2>&1 &
 pids+=($!)
 # slurmd will not start without a cgroup file system at /sys/fs/cgroup, even with no cgroup
-# plugin in use. A root without one (a chroot, where /sys is an empty folder) gets one in a
-# mount namespace of slurmd's own: a tmpfs, which slurmd takes for cgroup v1's. Nothing of the
-# machine's mounts is touched.
+# plugin in use. A root without one (a chroot, whose /sys is an empty folder) gets one in a
+# mount namespace of slurmd's own. Mounts there must not reach the machine's: the root of a
+# chroot is no mount point and cannot be made private, so the namespace makes the test's own
+# /tmp private, binds the whole root beneath it and runs slurmd chrooted there, with a tmpfs
+# for /sys and a named cgroup hierarchy for slurmd's cgroup v1 check. Nothing outside the
+# namespace changes, and it goes with slurmd.
 start_slurmd() {
   if mountpoint -q /sys/fs/cgroup 2>/dev/null; then
     exec slurmd "$@"
   fi
-  exec unshare --mount --propagation private bash -c '
-    [[ -d /sys/fs ]] || mount -t tmpfs sys /sys
-    mkdir -p /sys/fs/cgroup && mount -t tmpfs cgroup /sys/fs/cgroup &&
-      mkdir /sys/fs/cgroup/systemd &&
-      mount -t cgroup -o none,name=systemd cgroup /sys/fs/cgroup/systemd && exec slurmd "$@"' \
-    slurmd "$@"
+  mountpoint -q /tmp || fail "no cgroup file system, and /tmp is no mount point to build one under"
+  exec unshare --mount --propagation unchanged bash -c '
+    set -e
+    mount --make-rprivate /tmp
+    root=$(mktemp -d /tmp/slurmd-root.XXXXXX)
+    mount --rbind / "$root"
+    mount --make-rprivate "$root"
+    mount -t tmpfs sys "$root/sys"
+    mkdir -p "$root/sys/fs/cgroup"
+    mount -t tmpfs cgroup "$root/sys/fs/cgroup"
+    mkdir "$root/sys/fs/cgroup/systemd"
+    mount -t cgroup -o none,name=systemd cgroup "$root/sys/fs/cgroup/systemd"
+    exec chroot "$root" slurmd "$@"' slurmd "$@"
 }
 mkdir -p "$work/spool/ofnode"
 start_slurmd -D -N ofnode -f "$SLURM_CONF" >"$work/slurmd.out.log" 2>&1 &
