@@ -471,6 +471,26 @@ TEST(VectorSvg, OneElementPerShape) {
 
 // For plotters: with fill off nothing but the background is filled, every outline is one path,
 // and hairlines make every stroke 0.1 wide whatever the line width.
+// Gradients are kept for triangles near the page and written flat for those reaching far off
+// it, which cairo would otherwise shade by subdividing for minutes: a coloured mesh with a vertex
+// at 1e7 writes a finished file at once, its far triangle a flat path in the mean colour.
+TEST(VectorSvg, AColouredMeshReachingFarOffThePageIsWrittenFlat) {
+    openWindow();
+    TempFolder folder{"vectorSvg"};
+    const std::string svg = recordSvg(folder, "far.svg", [] {
+        ofMesh mesh(OF_PRIMITIVE_TRIANGLES);
+        mesh.addVertices({{4, 4}, {1e7f, 8}, {4, 60}});
+        mesh.addColor(ofFloatColor(1, 0, 0));
+        mesh.addColor(ofFloatColor(0, 0, 1));
+        mesh.addColor(ofFloatColor(1, 0, 0));
+        mesh.draw();
+    });
+    const std::vector<std::string> elements = svgElements(svg);
+    ASSERT_EQ(elements.size(), 2u) << run("cat " + svg);
+    EXPECT_EQ(countOf(elements, "path rgb(66.666"), 1) << run("cat " + svg);
+    EXPECT_EQ(run("grep -c '<image' " + svg), "0\n");
+}
+
 TEST(VectorSvg, NoFillAndHairlines) {
     openWindow();
     TempFolder folder{"vectorSvg"};

@@ -218,6 +218,36 @@ void ofCairoRecorder::stroke(const ofRecordedPoint* points, int count, bool clos
     endShape();
 }
 
+// cairo shades a mesh patch by subdividing it in page space, so that a patch reaching far off
+// the page (a vertex at 1e7, or a huge scale) takes minutes to write. Gradients are kept for
+// triangles within a few pages of the page; farther ones are written flat.
+bool ofCairoRecorder::gradientsWithinReach(const ofRecordedPoint* points, int count) const {
+    const double reach = 4.0 * std::max(width_, height_) + 1024.0;
+    for (int i = 0; i < count; ++i) {
+        double x = points[i].x, y = points[i].y;
+        cairo_user_to_device(cr_, &x, &y);
+        if (!(std::fabs(x) <= reach && std::fabs(y) <= reach)) return false;
+    }
+    return true;
+}
+
+// Each triangle filled with the mean of its corners' colours.
+void ofCairoRecorder::flatTriangles(const ofRecordedPoint* points, const float* rgba, int count) {
+    cairo_set_operator(cr_, blendOperator());
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    for (int i = 0; i < count; i += 3) {
+        float mean[4] = {0, 0, 0, 0};
+        for (int corner = 0; corner < 3; ++corner)
+            for (int k = 0; k < 4; ++k) mean[k] += rgba[4 * (i + corner) + k] / 3.0f;
+        const double a = currentStyle.bBlending ? unit(mean[3] * 255.0f) : 1.0;
+        cairo_set_source_rgba(cr_, unit(mean[0] * 255.0f), unit(mean[1] * 255.0f),
+                              unit(mean[2] * 255.0f), a);
+        addContour(cr_, points + i, 3, true);
+        cairo_fill(cr_);
+    }
+    endShape();
+}
+
 void ofCairoRecorder::triangles(const ofRecordedPoint* points, const float* rgba, int count) {
     count -= count % 3;
     if (count < 3 || !finitePoints(points, count) || !startShape()) return;
@@ -227,6 +257,10 @@ void ofCairoRecorder::triangles(const ofRecordedPoint* points, const float* rgba
         useCurrentColour(false);
         cairo_fill(cr_);
         endShape();
+        return;
+    }
+    if (!gradientsWithinReach(points, count)) {
+        flatTriangles(points, rgba, count);
         return;
     }
     // Colours a vertex: each triangle a Gouraud-shaded patch of cairo's mesh pattern.

@@ -64,6 +64,8 @@ private:
     bool startShape();
     void endShape();
     void useCurrentColour(bool alwaysAlpha);
+    bool gradientsWithinReach(const ofRecordedPoint* points, int count) const;
+    void flatTriangles(const ofRecordedPoint* points, const float* rgba, int count);
     cairo_font_face_t* fontFace(const std::string& path);
 
     cairo_t* cr_;
