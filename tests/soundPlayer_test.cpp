@@ -17,7 +17,7 @@
 #include "ofSoundMixer.h"
 #include "ofSoundPlayer.h"
 #include "ofSoundRender.h"
-#include "ofSoundSpectrum.h"
+#include "ofSoundAnalysis.h"
 #include "ofSoundStream.h"
 
 namespace {

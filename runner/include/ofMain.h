@@ -36,7 +36,7 @@
 #include "ofShapes.h"
 #include "ofSoundPlayer.h"
 #include "ofSoundShared.h"
-#include "ofSoundSpectrum.h"
+#include "ofSoundAnalysis.h"
 #include "ofSoundStream.h"
 #include "ofTexture.h"
 #include "ofTransforms.h"

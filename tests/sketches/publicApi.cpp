@@ -138,7 +138,7 @@ void checkWithoutWindow() {
     // ofAppBaseWindow.h: every operation has a harmless default.
     ofAppBaseWindow plain;
     check(plain.getFrameNum() == 0 && plain.getWindowSize() == ofPoint(), "ofAppBaseWindow");
-    // ofSoundShared.h, ofSoundSpectrum.h: values across threads, and a transform.
+    // ofSoundShared.h, ofSoundAnalysis.h: values across threads, and a transform.
     ofAudioValue<float> shared(2.0f);
     shared.set(3.0f);
     ofAudioRing samples(4);

@@ -1,4 +1,4 @@
-// ofSoundSpectrum: what is playing, as frequency bands, and the FFT under it (kissfft).
+// ofSoundAnalysis: what is playing, as frequency bands, and the FFT under it (kissfft).
 //
 //     const float* bands = ofSoundGetSpectrum(64);
 //     for (int i = 0; i < 64; ++i) ofRect(i * 10, 400, 8, -bands[i] * 400);

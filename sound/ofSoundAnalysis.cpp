@@ -1,4 +1,4 @@
-#include "ofSoundSpectrum.h"
+#include "ofSoundAnalysis.h"
 
 #include <kiss_fftr.h>
 
