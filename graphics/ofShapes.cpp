@@ -1,11 +1,9 @@
 #include "ofShapes.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "ofDrawingRecorder.h"
@@ -53,20 +51,12 @@ struct ShapesState {
     // GL_VERTEX_ARRAY is on as the shapes left it (ofVertexArray.h says when that is forgotten).
     bool bVertexArrayOn = false;
 
-    // What GLU's tessellator works on and gives back: the polygon's vertices in doubles (it takes
-    // three coordinates each and keeps pointers to them until the polygon ends), the vertices it
-    // makes where edges cross, and the triangles it cuts, ready to draw.
-    GLUtesselator* tess = nullptr;
-    std::vector<GLdouble> tessCoords;
-    std::vector<ShapePoint> crossingPts;
-    std::vector<ShapePoint> tessTriangles;
-    bool bTessFailed = false;
-
     // The contours ended by ofNextContour: where each ends among the polygon's points and
     // whether its outline closes. Empty for the usual shape of one contour. Only grown.
     std::vector<size_t> contourEnds;
     std::vector<char> contourClosed;
-    // A shape of several contours, filled: the tessellator's triangles. Only grown.
+    // A filled shape that is not convex, of one contour or several: the triangles the
+    // tessellator cut (ofTessellator.h). Only grown.
     std::vector<ofPoint> contourTriangles;
     // Counts every begin, ofNextContour and end, for the curve calls (ofShapeBuilder.h).
     unsigned serial = 0;
@@ -134,8 +124,7 @@ void recordStroke(const ShapePoint* points, int count, bool closed) {
 
 // A fill that GLU's tessellator cut: the odd and non-zero rules, which a vector file knows, as
 // the contour and its rule; any other rule as the triangles it was cut into.
-void recordTessellated(const ShapePoint* points, int count,
-                       const std::vector<ShapePoint>& triangles) {
+void recordTessellated(const ShapePoint* points, int count, const std::vector<ofPoint>& triangles) {
     ofDrawingRecorder* recorder = ofActiveDrawingRecorder();
     if (!recorder) return;
     const int rule = currentStyle.windingMode;
@@ -143,8 +132,10 @@ void recordTessellated(const ShapePoint* points, int count,
         recorder->fill(points, &count, 1, rule);
         return;
     }
-    const std::vector<int> threes(triangles.size() / 3, 3);
-    recorder->fill(triangles.data(), threes.data(), static_cast<int>(threes.size()),
+    std::vector<ShapePoint> corners;
+    for (const ofPoint& p : triangles) corners.push_back({p.x, p.y});
+    const std::vector<int> threes(corners.size() / 3, 3);
+    recorder->fill(corners.data(), threes.data(), static_cast<int>(threes.size()),
                    OF_POLY_WINDING_ODD);
 }
 
@@ -238,78 +229,6 @@ Convexity quickConvexity(const ShapePoint* p, int n, float* ex, float* ey) {
     return Convexity::undecided;
 }
 
-// ---- Tessellation ---------------------------------------------------------------------------
-
-// Vertex data for the tessellator: index + 1, so that no vertex is the null pointer (which GLU
-// reads as "no combined vertex made"). Indices past the polygon's are crossing vertices. An index
-// rather than a pointer, because the crossing vertices' storage may grow while GLU works.
-void* vertexData(size_t index) {
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): never dereferenced, only handed back by GLU
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
-}
-
-void GLAPIENTRY onTessVertex(void* data) {
-    const size_t index = reinterpret_cast<uintptr_t>(data) - 1;
-    const size_t given = numShapePts();
-    shapes.tessTriangles.push_back(index < given ? shapes.shapePts[index]
-                                                 : shapes.crossingPts[index - given]);
-}
-
-void GLAPIENTRY onTessCombine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4],
-                              void** out) {
-    shapes.crossingPts.push_back({static_cast<float>(coords[0]), static_cast<float>(coords[1])});
-    *out = vertexData(numShapePts() + shapes.crossingPts.size() - 1);
-}
-
-void GLAPIENTRY onTessError(GLenum /*error*/) { shapes.bTessFailed = true; }
-
-// Registering an edge-flag callback makes GLU cut independent triangles only, never fans or
-// strips, so that the whole polygon is one GL_TRIANGLES array.
-void GLAPIENTRY onTessEdgeFlag(GLboolean /*boundary*/) {}
-void GLAPIENTRY onTessBegin(GLenum /*type*/) {}
-void GLAPIENTRY onTessEnd() {}
-
-GLUtesselator* tessellator() {
-    GLUtesselator*& tess = shapes.tess;
-    if (tess) return tess;
-    tess = gluNewTess();
-    if (!tess) return nullptr;
-    using Callback = void(GLAPIENTRY*)();
-    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<Callback>(onTessBegin));
-    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<Callback>(onTessVertex));
-    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<Callback>(onTessEnd));
-    gluTessCallback(tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<Callback>(onTessEdgeFlag));
-    gluTessCallback(tess, GLU_TESS_COMBINE, reinterpret_cast<Callback>(onTessCombine));
-    gluTessCallback(tess, GLU_TESS_ERROR, reinterpret_cast<Callback>(onTessError));
-    // Every contour lies in the plane z = 0: naming its normal spares GLU from computing one
-    // and fixes the sense in which the winding rules count.
-    gluTessNormal(tess, 0.0, 0.0, 1.0);
-    return tess;
-}
-
-// Cuts the polygon into triangles by the current winding rule; false if GLU could not.
-bool tessellate() {
-    GLUtesselator* t = tessellator();
-    if (!t) return false;
-    const size_t n = numShapePts();
-    shapes.tessCoords.resize(3 * n);  // within the reserve, or grown once for a larger polygon
-    for (size_t i = 0; i < n; ++i) {
-        shapes.tessCoords[3 * i] = shapes.shapePts[i].x;
-        shapes.tessCoords[3 * i + 1] = shapes.shapePts[i].y;
-        shapes.tessCoords[3 * i + 2] = 0.0;
-    }
-    shapes.crossingPts.clear();
-    shapes.tessTriangles.clear();
-    shapes.bTessFailed = false;
-    gluTessProperty(t, GLU_TESS_WINDING_RULE, currentStyle.windingMode);
-    gluTessBeginPolygon(t, nullptr);
-    gluTessBeginContour(t);
-    for (size_t i = 0; i < n; ++i) gluTessVertex(t, &shapes.tessCoords[3 * i], vertexData(i));
-    gluTessEndContour(t);
-    gluTessEndPolygon(t);
-    return !shapes.bTessFailed;
-}
-
 // Gives the polygon's storage room for at least room points, keeping those given.
 void makeShapeRoom(size_t room) {
     const size_t given = numShapePts();
@@ -323,9 +242,7 @@ void reserveShape() {
     makeShapeRoom(kShapeReserve);
     shapes.edgeX.resize(kShapeReserve + 1);
     shapes.edgeY.resize(kShapeReserve + 1);
-    shapes.tessCoords.reserve(3 * kShapeReserve);
-    shapes.crossingPts.reserve(kShapeReserve);
-    shapes.tessTriangles.reserve(3 * kShapeReserve);
+    shapes.contourTriangles.reserve(3 * kShapeReserve);
 }
 
 // ---- Building and filling polygons ----------------------------------------------------------
@@ -335,6 +252,8 @@ void reserveShape() {
 __attribute__((noinline)) void growShape() {
     makeShapeRoom(std::max(kShapeReserve, 2 * shapes.shapePts.size()));
 }
+
+bool fillTessellated(size_t contours);
 
 // Fills the polygon: a fan where it is convex, else the tessellator's triangles. Certainly
 // convex (quickConvexity) implies every vertex is finite: each edge's difference was.
@@ -349,10 +268,8 @@ void fillShape(int n) {
     if (quick == Convexity::convex || (quick == Convexity::undecided && convex(points, n))) {
         drawPoints(points, n, GL_TRIANGLE_FAN, false);
         recordClosed(points, n, true);
-    } else if (tessellate()) {
-        drawPoints(shapes.tessTriangles.data(), static_cast<int>(shapes.tessTriangles.size()),
-                   GL_TRIANGLES, false);
-        recordTessellated(points, n, shapes.tessTriangles);
+    } else if (fillTessellated(1)) {
+        recordTessellated(points, n, shapes.contourTriangles);
     }
 }
 
@@ -385,9 +302,6 @@ ofContourView shapeContour(const void* /*owner*/, size_t i) {
     return view;
 }
 
-// A shape of several contours: filled together by the winding rule through the tessellator
-// (the holes left empty), or each outlined, closed as its ofNextContour or ofEndShape said. As
-// for one contour, a NaN or infinite vertex anywhere draws nothing.
 // A shape of several contours, filled: under the odd and non-zero rules the contours go with
 // their rule; under any other the triangles they were cut into.
 void recordContours(size_t contours) {
@@ -395,9 +309,7 @@ void recordContours(size_t contours) {
     if (!recorder) return;
     const int rule = currentStyle.windingMode;
     if (rule != OF_POLY_WINDING_ODD && rule != OF_POLY_WINDING_NONZERO) {
-        std::vector<ShapePoint> triangles;
-        for (const ofPoint& p : shapes.contourTriangles) triangles.push_back({p.x, p.y});
-        recordTessellated(nullptr, 0, triangles);
+        recordTessellated(nullptr, 0, shapes.contourTriangles);
         return;
     }
     std::vector<int> sizes;
@@ -406,24 +318,34 @@ void recordContours(size_t contours) {
     recorder->fill(shapes.shapePts.data(), sizes.data(), static_cast<int>(sizes.size()), rule);
 }
 
+// The shape's contours cut by the winding rule into contourTriangles and drawn as one array;
+// false, drawing nothing, if GLU could not cut them or left nothing.
+bool fillTessellated(size_t contours) {
+    const ofContourList list{nullptr, contours, shapeContour};
+    const std::vector<ofPoint>& triangles = shapes.contourTriangles;
+    if (!ofTessellate(list, currentStyle.windingMode, shapes.contourTriangles) ||
+        triangles.size() < 3)
+        return false;
+    ofTextureBatchBeforeUntextured();
+    // The triangles' x and y, a point's size apart: the same one array draw.
+    if (!shapes.bVertexArrayOn) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        shapes.bVertexArrayOn = true;
+    }
+    glVertexPointer(2, GL_FLOAT, sizeof(ofPoint), &triangles[0].x);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+    return true;
+}
+
+// A shape of several contours: filled together by the winding rule through the tessellator
+// (the holes left empty), or each outlined, closed as its ofNextContour or ofEndShape said. As
+// for one contour, a NaN or infinite vertex anywhere draws nothing.
 void endContours(bool fill, bool closeLast) {
     const size_t n = numShapePts();
     if (n == 0 || !finite(shapes.shapePts.data(), static_cast<int>(n))) return;
     const size_t contours = shapes.contourEnds.size() + 1;
     if (fill) {
-        const ofContourList list{nullptr, contours, shapeContour};
-        const std::vector<ofPoint>& triangles = shapes.contourTriangles;
-        if (ofTessellate(list, currentStyle.windingMode, shapes.contourTriangles) &&
-            triangles.size() >= 3) {
-            // The triangles' x and y, a point's size apart: the same one array draw.
-            if (!shapes.bVertexArrayOn) {
-                glEnableClientState(GL_VERTEX_ARRAY);
-                shapes.bVertexArrayOn = true;
-            }
-            glVertexPointer(2, GL_FLOAT, sizeof(ofPoint), &triangles[0].x);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
-            recordContours(contours);
-        }
+        if (fillTessellated(contours)) recordContours(contours);
         return;
     }
     for (size_t i = 0; i < contours; ++i) {
